@@ -1,0 +1,28 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace tf {
+
+// One found file. Also the node data of the result tree, where a group node carries only the checksum.
+struct Datei {
+    std::string Name;         // file name without its folder, as found on disk
+    int32_t FolderIndex = 0;  // into the folder table of the search that found it
+    int64_t Size = 0;         // bytes; 0 marks an empty slot
+    std::string Checksum;     // upper-case hex: 8 (CRC-32), 32 (MD5) or 40 (SHA-1) digits
+    double Date = 0;          // local time as days since 1899-12-30, full precision
+};
+
+// One folder of the folder table.
+struct Verzeichnis {
+    int32_t Index = 0;  // equal to its slot in the table
+    std::string Path;   // full folder path with its trailing "/"
+};
+
+// What the pre-count found under one search path.
+struct PathCount {
+    int64_t Bytes = 0;
+    int32_t Files = 0;
+};
+
+}  // namespace tf

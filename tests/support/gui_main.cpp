@@ -1,0 +1,13 @@
+#include <QApplication>
+#include <cstdlib>
+#include <gmock/gmock.h>
+
+#include "test_env.h"
+
+int main(int argc, char** argv) {
+    tf::test::IsolateUserFolders();
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);  // windows never need a screen in tests
+    QApplication app(argc, argv);
+    ::testing::InitGoogleMock(&argc, argv);
+    return RUN_ALL_TESTS();
+}

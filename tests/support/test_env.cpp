@@ -1,0 +1,53 @@
+#include "test_env.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace tf::test {
+
+TempDir::TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tftest-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        throw std::runtime_error("cannot create a temporary folder");
+    path_ = pattern;
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
+
+std::string TempDir::write(const std::string& relative, const std::string& content) const {
+    const auto full = path_ / relative;
+    std::filesystem::create_directories(full.parent_path());
+    std::ofstream out(full, std::ios::binary);
+    out << content;
+    return full.string();
+}
+
+std::string SourceDir() {
+    const char* v = std::getenv("TF_SOURCE_DIR");
+    return v ? v : "";
+}
+
+std::string ProgramDir() {
+    const char* v = std::getenv("TF_PROGRAM_DIR");
+    return v ? v : "";
+}
+
+void IsolateUserFolders() {
+    static TempDir home;  // lives for the whole test run
+    const std::string h = home.path().string();
+    std::filesystem::create_directories(home.path() / "Documents");
+    setenv("HOME", h.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (h + "/.config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (h + "/.local/share").c_str(), 1);
+    setenv("XDG_CACHE_HOME", (h + "/.cache").c_str(), 1);
+    setenv("XDG_DOCUMENTS_DIR", (h + "/Documents").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", h.c_str(), 1);
+    setenv("TANDRIFLEX_NO_POWEROFF", "1", 1);
+}
+
+}  // namespace tf::test

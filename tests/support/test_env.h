@@ -1,0 +1,32 @@
+#pragma once
+#include <filesystem>
+#include <string>
+
+namespace tf::test {
+
+// A fresh temporary folder, removed again when the object goes.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+    // The folder as the engine writes folders: with a trailing "/".
+    std::string folder() const { return path_.string() + "/"; }
+    // Writes a file below the folder (creating its folders) and gives its full path.
+    std::string write(const std::string& relative, const std::string& content) const;
+
+private:
+    std::filesystem::path path_;
+};
+
+// The source tree and the program folder of the build, for tests that read shipped files.
+std::string SourceDir();
+std::string ProgramDir();
+
+// Points HOME and the XDG folders at one temporary folder for the whole run.
+void IsolateUserFolders();
+
+}  // namespace tf::test
