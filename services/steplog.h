@@ -1,0 +1,24 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace tf {
+
+// The step log: a trace of numbered steps that shows where the program was when it failed.
+struct StepLogState {
+    bool StepLogOn = false;   // set once per run from the "Steplog" preference
+    std::string StepLogFile;  // ExportFolder + "_Steplog.log"
+    std::string LastStep;     // the last line written, for crash reports
+};
+
+StepLogState& StepLog();
+
+// S with blanks in front up to 10 characters; longer names stay whole.
+std::string PadUnitName(const std::string& s);
+// The line as written, without its line end.
+std::string FormatStepLogLine(const std::string& dateTime, const std::string& unitName, int32_t step,
+                              const std::string& data);
+// Appends one line when the step log is on; every failure is swallowed.
+void WriteStepLog(const std::string& unitName, int32_t step, const std::string& data);
+
+}  // namespace tf
