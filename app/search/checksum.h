@@ -1,0 +1,33 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/file_reader.h"
+
+namespace tf {
+
+// How a job identifies equal contents; the item index of the job's method choice, saved in the
+// job file. Other values (no item chosen: -1) give no checksum at all.
+enum class ChecksumMethod : std::int32_t { CRC32 = 0, MD5 = 1, SHA1 = 2 };
+
+// The checksum of the whole file by Method as upper-case hexadecimal text: 8 digits for CRC-32,
+// 32 for MD5, 40 for SHA-1. Nothing when the method is unknown or the file could not be read to
+// its end (missing, not a regular file, a read error anywhere, any failure inside), so no text
+// of a prefix or of a failure ever passes for a file's checksum. Callers that store a text
+// write value_or("") as the missing checksum.
+std::optional<std::string> ChecksumOfFile(const std::string& fileName, ChecksumMethod method,
+                                          FileReader& reader = SystemFileReader());
+
+// The single methods, with the same contract.
+std::optional<std::string> CRC32OfFile(const std::string& fileName, FileReader& reader = SystemFileReader());
+// The event pump before each file that the GUI needs belongs to the search's observer, which
+// calls it before this; the routine itself never pumps.
+std::optional<std::string> MD5OfFile(const std::string& fileName, FileReader& reader = SystemFileReader());
+std::optional<std::string> SHA1OfFile(const std::string& fileName, FileReader& reader = SystemFileReader());
+
+// Size bytes as upper-case hexadecimal digits, each byte high half first.
+std::string DigestText(const unsigned char* digest, std::size_t size);
+
+}  // namespace tf

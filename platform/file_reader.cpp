@@ -1,0 +1,75 @@
+#include "platform/file_reader.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tf {
+namespace {
+
+class FdGuard {
+public:
+    explicit FdGuard(int fd) : fd_(fd) {}
+    ~FdGuard() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    FdGuard(const FdGuard&) = delete;
+    FdGuard& operator=(const FdGuard&) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+// Small files need no block of full size; the loop reads on until the end whatever the size.
+constexpr std::size_t kSmallBlock = 64 * 1024;
+
+}  // namespace
+
+bool PosixFileReader::ReadFile(const std::string& path, std::uint64_t maxBytes, const Consumer& consume) {
+    // O_NONBLOCK only keeps the open of a pipe from waiting for a writer; regular files ignore it.
+    FdGuard fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    if (fd.get() < 0)
+        return false;
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    if (maxBytes == 0)
+        return true;
+
+    // Large reads profit from a wider read-ahead; a head read would only fetch what nobody reads.
+    if (maxBytes > kBlockSize)
+        ::posix_fadvise(fd.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
+
+    const std::uint64_t expected = st.st_size > 0 ? static_cast<std::uint64_t>(st.st_size) + 1 : 1;
+    const std::size_t size = static_cast<std::size_t>(
+        std::min<std::uint64_t>({kBlockSize, maxBytes, std::max<std::uint64_t>(expected, kSmallBlock)}));
+    std::unique_ptr<unsigned char[]> buffer(new unsigned char[size]);
+
+    std::uint64_t total = 0;
+    while (total < maxBytes) {
+        const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(size, maxBytes - total));
+        const ssize_t n = ::read(fd.get(), buffer.get(), want);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (n == 0)
+            return true;  // a short read is not the end; only a read of nothing is
+        consume(buffer.get(), static_cast<std::size_t>(n));
+        total += static_cast<std::uint64_t>(n);
+    }
+    return true;
+}
+
+FileReader& SystemFileReader() {
+    static PosixFileReader reader;
+    return reader;
+}
+
+}  // namespace tf

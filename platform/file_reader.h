@@ -1,0 +1,44 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <string>
+
+namespace tf {
+
+// Streams the bytes of one file, front to back, to a consumer. The checksum routines read through
+// it, so that tests (and later the search) can put a reader in place that fails where they want.
+class FileReader {
+public:
+    // Called with each block in file order; Data is valid only during the call.
+    using Consumer = std::function<void(const unsigned char* data, std::size_t size)>;
+    static constexpr std::uint64_t kWholeFile = std::numeric_limits<std::uint64_t>::max();
+
+    virtual ~FileReader() = default;
+
+    // Hands the file's bytes to Consume until the end of the file or until MaxBytes were handed
+    // over, whichever comes first. True only when that point was reached without any error; after
+    // false the bytes handed over so far are no valid prefix of anything and must be dropped.
+    // Exceptions of Consume pass through.
+    virtual bool ReadFile(const std::string& path, std::uint64_t maxBytes, const Consumer& consume) = 0;
+
+    bool ReadWholeFile(const std::string& path, const Consumer& consume) {
+        return ReadFile(path, kWholeFile, consume);
+    }
+};
+
+// The reader of the system: open, posix_fadvise (sequential) and read in large blocks.
+// Takes regular files only, so that a pipe or device put in a file's place cannot stall a search.
+class PosixFileReader final : public FileReader {
+public:
+    static constexpr std::size_t kBlockSize = 256 * 1024;
+
+    bool ReadFile(const std::string& path, std::uint64_t maxBytes, const Consumer& consume) override;
+};
+
+// One shared system reader, the default of every checksum routine. Holds no state, so it may be
+// used from several threads at once.
+FileReader& SystemFileReader();
+
+}  // namespace tf
