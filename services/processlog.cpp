@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "services/atomic_file.h"
+#include "services/clock.h"
 #include "services/format_settings.h"
 #include "services/qkutils.h"
 
@@ -16,24 +17,25 @@ std::vector<std::string>& ProcessLog() {
 }
 
 std::string ProcessLogPrefix() {
-    const QString time = QTime::currentTime().toString(QString::fromStdString(CurrentFormat().LongTimeFormat));
-    return DateToDMYText("Now", ".") + " " + time.toStdString() + " : ";
+    // Date and time from the same moment, so an entry written at midnight cannot mix two days.
+    const QDateTime now = LocalNow();
+    const QString time = now.time().toString(QString::fromStdString(CurrentFormat().LongTimeFormat));
+    return DateToDMYText(now.date(), ".") + " " + time.toStdString() + " : ";
 }
 
 namespace {
 
-void AddBanner(int blanksBefore) {
+void AddBanner(size_t blanksBefore) {
     const std::string hashes(70, '#');
-    const std::string title = "Process Information Tandriflex Prevalux";
-    std::string line = "#" + std::string(static_cast<size_t>(blanksBefore), ' ') + title;
-    line += std::string(69 - line.size(), ' ') + "#";
+    std::string title = "#" + std::string(blanksBefore, ' ') + "Process Information Tandriflex Prevalux";
+    title += std::string(69 - title.size(), ' ') + "#";
     auto& log = ProcessLog();
     log.push_back(hashes);
-    log.push_back(line);
-    log.push_back(hashes + "\r\n");  // an empty line follows the banner
+    log.push_back(title);
+    log.push_back(hashes + "\r\n");
 }
 
-void Write(const std::string& text, int bannerBlanks) {
+void Write(const std::string& text, size_t bannerBlanks) {
     try {
         auto& log = ProcessLog();
         if (log.empty())
@@ -42,7 +44,8 @@ void Write(const std::string& text, int bannerBlanks) {
     } catch (...) {
         return;  // nothing reaches the debug output either
     }
-    std::fprintf(stderr, "%s\n", text.c_str());
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fputc('\n', stderr);
 }
 
 }  // namespace
@@ -52,10 +55,14 @@ void WriteProcessLog(const std::string& text) { Write(text, 10); }
 void WriteProcessLogPChar(const char* text) { Write(text ? std::string(text) : std::string(), 11); }
 
 bool SaveProcessLog(const std::string& fileName) {
-    std::string content;
-    for (const auto& line : ProcessLog())
-        content += line + "\r\n";
-    return WriteFileAtomically(fileName, content);
+    try {
+        std::string content;
+        for (const auto& line : ProcessLog())
+            content += line + "\r\n";
+        return WriteFileAtomically(fileName, content);
+    } catch (...) {
+        return false;
+    }
 }
 
 }  // namespace tf

@@ -1,26 +1,43 @@
 #include "services/qkutils.h"
 
-#include <QDate>
+#include <QByteArray>
+#include <QFile>
+#include <QLocale>
+#include <QMimeDatabase>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QString>
+#include <QStringList>
+#include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#include <vector>
 
+#include "platform/power_off.h"
+#include "services/clock.h"
 #include "services/format_settings.h"
+
+#ifndef RENAME_NOREPLACE
+#define RENAME_NOREPLACE (1 << 0)
+#endif
 
 namespace tf {
 
 std::string FormatThousands(const std::string& separator, int64_t value) {
     try {
-        std::string digits = std::to_string(value);
+        const std::string digits = std::to_string(value);
         if (value < 1000)
             return digits;
-        std::string out;
         const size_t n = digits.size();
         // At most four separators: from 10^15 on the first group holds more than three digits.
-        size_t groups = (n - 1) / 3;
-        if (groups > 4)
-            groups = 4;
+        const size_t groups = std::min<size_t>((n - 1) / 3, 4);
         const size_t head = n - groups * 3;
-        out = digits.substr(0, head);
+        std::string out = digits.substr(0, head);
         for (size_t i = head; i < n; i += 3)
             out += separator + digits.substr(i, 3);
         return out;
@@ -29,23 +46,397 @@ std::string FormatThousands(const std::string& separator, int64_t value) {
     }
 }
 
-std::string DateToDMYText(const std::string& dateText, const std::string& separator) {
-    try {
-        QDate date;
-        if (dateText == "Now")
-            date = QDate::currentDate();
+std::string BoolToText(bool value) { return value ? "TRUE" : "FALSE"; }
+
+// ---- associated program -------------------------------------------------------------------------
+
+namespace {
+
+constexpr int kQueryTimeoutMs = 5000;
+
+// The default application's desktop id for one MIME type, as xdg-mime answers it (no shell involved).
+QString QueryDefaultApplication(const QString& mimeType) {
+    QProcess process;
+    process.setProcessChannelMode(QProcess::SeparateChannels);
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), mimeType});
+    if (!process.waitForStarted(kQueryTimeoutMs))
+        return {};
+    if (!process.waitForFinished(kQueryTimeoutMs)) {
+        process.kill();
+        process.waitForFinished(kQueryTimeoutMs);
+        return {};
+    }
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return {};
+    const QString answer = QString::fromUtf8(process.readAllStandardOutput());
+    return answer.section(QLatin1Char('\n'), 0, 0).trimmed();
+}
+
+// A desktop id names a file below an "applications" folder; "a-b.desktop" may also be "a/b.desktop".
+QString LocateDesktopFile(const QString& desktopId) {
+    if (!desktopId.endsWith(QStringLiteral(".desktop")) || desktopId.contains(QLatin1Char('/')) ||
+        desktopId.startsWith(QLatin1Char('.')))
+        return {};
+    QString candidate = desktopId;
+    for (;;) {
+        const QString found = QStandardPaths::locate(QStandardPaths::ApplicationsLocation, candidate);
+        if (!found.isEmpty())
+            return found;
+        const qsizetype dash = candidate.indexOf(QLatin1Char('-'));
+        if (dash < 0)
+            return {};
+        candidate[dash] = QLatin1Char('/');
+    }
+}
+
+// Undoes the value escapes of a desktop file (\s \n \t \r \\).
+QString UnescapeDesktopValue(const QString& value) {
+    QString out;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar c = value[i];
+        if (c != QLatin1Char('\\') || i + 1 == value.size()) {
+            out += c;
+            continue;
+        }
+        const QChar e = value[++i];
+        if (e == QLatin1Char('s'))
+            out += QLatin1Char(' ');
+        else if (e == QLatin1Char('n'))
+            out += QLatin1Char('\n');
+        else if (e == QLatin1Char('t'))
+            out += QLatin1Char('\t');
+        else if (e == QLatin1Char('r'))
+            out += QLatin1Char('\r');
+        else if (e == QLatin1Char('\\'))
+            out += QLatin1Char('\\');
         else
-            date = QDate::fromString(QString::fromStdString(dateText),
-                                     QString::fromStdString(CurrentFormat().ShortDateFormat));
+            out += QLatin1Char('\\') + QString(e);
+    }
+    return out;
+}
+
+// The program word of an Exec line: the first argument, quoted or not.
+QString FirstExecArgument(const QString& exec) {
+    qsizetype i = 0;
+    while (i < exec.size() && exec[i].isSpace())
+        ++i;
+    QString word;
+    if (i < exec.size() && exec[i] == QLatin1Char('"')) {
+        for (++i; i < exec.size(); ++i) {
+            if (exec[i] == QLatin1Char('\\') && i + 1 < exec.size())
+                word += exec[++i];
+            else if (exec[i] == QLatin1Char('"'))
+                return word;
+            else
+                word += exec[i];
+        }
+        return {};  // unterminated quote
+    }
+    for (; i < exec.size() && !exec[i].isSpace(); ++i)
+        word += exec[i];
+    return word;
+}
+
+QString DesktopFileProgram(const QString& desktopFile) {
+    QFile file(desktopFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    bool inEntry = false;
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        if (line.startsWith(QLatin1Char('['))) {
+            inEntry = line == QStringLiteral("[Desktop Entry]");
+            continue;
+        }
+        if (!inEntry || line.startsWith(QLatin1Char('#')))
+            continue;
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (eq < 0 || line.left(eq).trimmed() != QStringLiteral("Exec"))
+            continue;
+        return FirstExecArgument(UnescapeDesktopValue(line.mid(eq + 1).trimmed()));
+    }
+    return {};
+}
+
+bool IsExecutableFile(const QString& path) {
+    const QByteArray native = QFile::encodeName(path);
+    struct stat st{};
+    return ::stat(native.constData(), &st) == 0 && S_ISREG(st.st_mode) && ::access(native.constData(), X_OK) == 0;
+}
+
+QString ResolveProgram(const QString& program) {
+    if (program.isEmpty())
+        return {};
+    if (program.contains(QLatin1Char('/')))
+        return program.startsWith(QLatin1Char('/')) && IsExecutableFile(program) ? program : QString();
+    return QStandardPaths::findExecutable(program);
+}
+
+}  // namespace
+
+std::string GetAssociatedProgram(const std::string& fileName) {
+    try {
+        struct stat st{};
+        if (fileName.empty() || ::stat(fileName.c_str(), &st) != 0)
+            return {};
+        const QMimeType type = QMimeDatabase().mimeTypeForFile(QFile::decodeName(QByteArray::fromStdString(fileName)));
+        if (!type.isValid())
+            return {};
+        // Like the desktop, a type without an application of its own falls back to its parents.
+        QStringList types{type.name()};
+        types += type.allAncestors();
+        for (const QString& name : types) {
+            if (name == QStringLiteral("application/octet-stream"))
+                continue;
+            const QString desktopId = QueryDefaultApplication(name);
+            if (desktopId.isEmpty())
+                continue;
+            const QString desktopFile = LocateDesktopFile(desktopId);
+            if (desktopFile.isEmpty())
+                return {};
+            return QFile::encodeName(ResolveProgram(DesktopFileProgram(desktopFile))).toStdString();
+        }
+        return {};
+    } catch (...) {
+        return {};
+    }
+}
+
+// ---- questions to the system --------------------------------------------------------------------
+
+bool ThemesActive() {
+    const char* desktop = std::getenv("XDG_CURRENT_DESKTOP");
+    return desktop && *desktop;
+}
+
+bool WordInstalled() { return true; }
+
+bool ExcelInstalled() {
+    static const char* const kPrograms[] = {"localc", "libreoffice", "soffice", "gnumeric", "calligrasheets",
+                                            "onlyoffice-desktopeditors"};
+    for (const char* program : kPrograms)
+        if (!QStandardPaths::findExecutable(QString::fromLatin1(program)).isEmpty())
+            return true;
+    return false;
+}
+
+bool IsWinNT() { return true; }
+
+std::string GetProgramDir() {
+    std::vector<char> buffer(PATH_MAX + 1);
+    const ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
+    if (n <= 0)
+        return {};
+    std::string path(buffer.data(), static_cast<size_t>(n));
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return {};
+    return path.substr(0, slash + 1);
+}
+
+std::string GetWindowsLanguage() {
+    const QLocale locale = QLocale::system();
+    QString name = locale.nativeLanguageName();
+    if (name.isEmpty())
+        name = QLocale::languageToString(locale.language());
+    const QString territory = locale.nativeTerritoryName();
+    if (!territory.isEmpty() && locale.language() != QLocale::C)
+        name += QStringLiteral(" (") + territory + QLatin1Char(')');
+    return name.left(49).toStdString();
+}
+
+// ---- moving a file ------------------------------------------------------------------------------
+
+namespace {
+
+bool WriteAll(int fd, const char* p, size_t left) {
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+bool CopyContents(int from, int to) {
+    std::vector<char> buffer(1 << 20);
+    for (;;) {
+        const ssize_t n = ::read(from, buffer.data(), buffer.size());
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (n == 0)
+            return true;
+        if (!WriteAll(to, buffer.data(), static_cast<size_t>(n)))
+            return false;
+    }
+}
+
+void SyncParentFolder(const std::string& fileName) {
+    const size_t slash = fileName.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : fileName.substr(0, slash);
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// The target is created exclusively, so an existing file is never touched; the source goes only once
+// the copy is complete and on disk. Any failure removes the partial target and keeps the source.
+bool CopyThenDelete(const std::string& oldName, const std::string& newName) {
+    const int src = ::open(oldName.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (src < 0)
+        return false;
+    struct stat st{};
+    if (::fstat(src, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(src);
+        return false;
+    }
+    const int dst = ::open(newName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (dst < 0) {
+        ::close(src);
+        return false;
+    }
+    bool ok = CopyContents(src, dst);
+    if (ok) {
+        [[maybe_unused]] const int owned = ::fchown(dst, st.st_uid, st.st_gid);  // only root can keep the owner
+        const struct timespec times[2] = {st.st_atim, st.st_mtim};
+        ok = ::fchmod(dst, st.st_mode & 07777) == 0 && ::futimens(dst, times) == 0 && ::fsync(dst) == 0;
+    }
+    if (::close(dst) != 0)
+        ok = false;
+    ::close(src);
+    if (ok) {
+        SyncParentFolder(newName);
+        ok = ::unlink(oldName.c_str()) == 0;
+    }
+    if (!ok)
+        ::unlink(newName.c_str());
+    return ok;
+}
+
+bool IsUnsupported(int error) { return error == EINVAL || error == ENOSYS || error == ENOTSUP || error == EOPNOTSUPP; }
+
+// For file systems without an exclusive rename: a hard link fails on an existing target.
+bool LinkThenUnlink(const std::string& oldName, const std::string& newName) {
+    if (::link(oldName.c_str(), newName.c_str()) != 0) {
+        const int error = errno;
+        // Across file systems, or where hard links do not exist, only a copy can move the file.
+        if (error == EXDEV || error == EPERM || error == EMLINK || IsUnsupported(error))
+            return CopyThenDelete(oldName, newName);
+        return false;
+    }
+    if (::unlink(oldName.c_str()) == 0)
+        return true;
+    ::unlink(newName.c_str());
+    return false;
+}
+
+}  // namespace
+
+bool MoveFileByRoute(const std::string& oldName, const std::string& newName, MoveRoute route) {
+    try {
+        struct stat st{};
+        if (oldName.empty() || newName.empty() || ::lstat(oldName.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+            return false;
+        switch (route) {
+        case MoveRoute::LinkThenUnlink:
+            return LinkThenUnlink(oldName, newName);
+        case MoveRoute::CopyThenDelete:
+            return CopyThenDelete(oldName, newName);
+        case MoveRoute::Automatic:
+            break;
+        }
+        if (::syscall(SYS_renameat2, AT_FDCWD, oldName.c_str(), AT_FDCWD, newName.c_str(), RENAME_NOREPLACE) == 0)
+            return true;
+        const int error = errno;
+        if (error == EXDEV)
+            return CopyThenDelete(oldName, newName);
+        if (IsUnsupported(error))
+            return LinkThenUnlink(oldName, newName);
+        return false;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool MoveFileCopyAllowed(const std::string& oldName, const std::string& newName) {
+    return MoveFileByRoute(oldName, newName, MoveRoute::Automatic);
+}
+
+// ---- dates --------------------------------------------------------------------------------------
+
+std::string DateToDMYText(const QDate& date, const std::string& separator) {
+    try {
         if (!date.isValid())
             return "-";
-        char buffer[64];
-        std::snprintf(buffer, sizeof buffer, "%02d%s%02d%s%d", date.day(), separator.c_str(), date.month(),
-                      separator.c_str(), date.year());
-        return buffer;
+        char day[8], month[8];
+        std::snprintf(day, sizeof day, "%02d", date.day());
+        std::snprintf(month, sizeof month, "%02d", date.month());
+        return std::string(day) + separator + month + separator + std::to_string(date.year());
     } catch (...) {
         return "-";
     }
+}
+
+std::string DateToDMYText(const std::string& dateText, const std::string& separator) {
+    try {
+        if (dateText == "Now")
+            return DateToDMYText(LocalNow().date(), separator);
+        return DateToDMYText(QDate::fromString(QString::fromStdString(dateText),
+                                               QString::fromStdString(CurrentFormat().ShortDateFormat)),
+                             separator);
+    } catch (...) {
+        return "-";
+    }
+}
+
+// ---- privileges and powering off ----------------------------------------------------------------
+
+bool SetProcessPrivilege(const std::string& privilegeName, bool /*enable*/) {
+    return privilegeName == "SeShutdownPrivilege";
+}
+
+bool ShutdownWindows(unsigned flags, PowerOff& power) {
+    try {
+        PowerAction action;
+        if (flags & EwxReboot)
+            action = PowerAction::Reboot;
+        else if (flags & (EwxShutdown | EwxPowerOff))
+            action = PowerAction::PowerOff;
+        else
+            return false;  // logging off alone has no counterpart here
+        if (!SetProcessPrivilege("SeShutdownPrivilege", true))
+            return false;
+        const bool accepted = power.CanDo(action) && power.Request(action);
+        SetProcessPrivilege("SeShutdownPrivilege", false);
+        return accepted;
+    } catch (...) {
+        return false;
+    }
+}
+
+// ---- paths --------------------------------------------------------------------------------------
+
+std::string AddBackslash(const std::string& s) {
+    if (s.empty() || s.back() == '/')
+        return s;
+    return s + "/";
+}
+
+std::string RemoveBackslash(const std::string& s) {
+    if (s.size() <= 1 || s.back() != '/')
+        return s;
+    return s.substr(0, s.size() - 1);
 }
 
 }  // namespace tf

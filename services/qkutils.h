@@ -1,13 +1,74 @@
 #pragma once
+#include <QDate>
 #include <cstdint>
 #include <string>
 
 namespace tf {
 
-// Decimal digits of Value with Separator between groups of three; negative values stay ungrouped.
+class PowerOff;
+
+// Decimal digits of Value with Separator between groups of three, at most four separators
+// (from 10^15 on the first group is longer); values below 1000, negative ones included, stay ungrouped.
 std::string FormatThousands(const std::string& separator, int64_t value);
+
+// "TRUE" or "FALSE".
+std::string BoolToText(bool value);
+
+// Full path of the program the desktop opens the file with (its MIME type, the default application
+// from xdg-mime, that entry's Exec program); empty when the file is missing or anything fails.
+std::string GetAssociatedProgram(const std::string& fileName);
+
+// True when the session runs under a desktop that themes its windows (XDG_CURRENT_DESKTOP is set).
+bool ThemesActive();
+// Documents are written as RTF by our own writer, so a word processor is always "there".
+bool WordInstalled();
+// A spreadsheet program is on PATH.
+bool ExcelInstalled();
+
+// Moves or renames a regular file, copying it across file systems; never replaces an existing target.
+// False (and the source untouched, no partial target) on any failure; folders and symbolic links are refused.
+bool MoveFileCopyAllowed(const std::string& oldName, const std::string& newName);
+
+// The ways MoveFileCopyAllowed can take; the forced ones exist so tests can reach the fallbacks.
+enum class MoveRoute { Automatic, LinkThenUnlink, CopyThenDelete };
+bool MoveFileByRoute(const std::string& oldName, const std::string& newName, MoveRoute route);
+
 // "Now" (exactly) is today; any other text is read in the current short date format.
-// Gives dd + Separator + mm + Separator + yyyy, or "-" when the text is no date.
+// Gives dd + Separator + mm + Separator + the year, or "-" when the text is no date.
 std::string DateToDMYText(const std::string& dateText, const std::string& separator);
+std::string DateToDMYText(const QDate& date, const std::string& separator);
+
+// This platform always has the rights model the callers check for.
+bool IsWinNT();
+
+// Deletes the object and leaves the pointer null; nothing happens for null.
+template <typename T>
+void FreeAndNilObject(T*& object) {
+    T* old = object;
+    object = nullptr;
+    delete old;
+}
+
+// Folder of the running executable with a trailing "/"; empty when it cannot be found.
+std::string GetProgramDir();
+
+// Processes here hold no switchable privileges: logind decides on each power request itself.
+// True for "SeShutdownPrivilege" (nothing to switch), false for every other name.
+bool SetProcessPrivilege(const std::string& privilegeName, bool enable);
+
+// Exit flags of ShutdownWindows; none of them forces programs to close.
+enum ExitFlag : unsigned { EwxShutdown = 1, EwxReboot = 2, EwxPowerOff = 8 };
+
+// Powers the computer off (EwxShutdown or EwxPowerOff) or restarts it (EwxReboot) through Power.
+// True when the system accepted the request; false when it may not or refused.
+bool ShutdownWindows(unsigned flags, PowerOff& power);
+
+// The name of the system's language (from the locale), e.g. "Deutsch (Deutschland)"; at most 49 characters.
+std::string GetWindowsLanguage();
+
+// S with a trailing "/" (an empty S stays empty).
+std::string AddBackslash(const std::string& s);
+// S without its trailing "/"; the root folder "/" stays "/".
+std::string RemoveBackslash(const std::string& s);
 
 }  // namespace tf

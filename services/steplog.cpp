@@ -1,11 +1,13 @@
 #include "services/steplog.h"
 
-#include <QDateTime>
 #include <QString>
+#include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include "services/clock.h"
 #include "services/format_settings.h"
 
 namespace tf {
@@ -22,11 +24,50 @@ std::string PadUnitName(const std::string& s) {
 std::string FormatStepLogLine(const std::string& dateTime, const std::string& unitName, int32_t step,
                               const std::string& data) {
     char number[16];
-    std::snprintf(number, sizeof number, "%5d", step);
+    std::snprintf(number, sizeof number, "%5d", static_cast<int>(step));
     std::string line = dateTime + " , [" + PadUnitName(unitName) + "] , [" + number + "] , data:";
     line += data == "-" ? std::string(" -") : data;
     return line;
 }
+
+namespace {
+
+bool WriteAll(int fd, const std::string& bytes) {
+    const char* p = bytes.data();
+    size_t left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Appending gives the bytes that rereading the whole file as lines and writing it back would give,
+// without a cost that grows with the file. A file whose last line has no line end gets one first,
+// so the new line never sticks to the old one.
+void AppendLine(const std::string& fileName, const std::string& line) {
+    const int fd = ::open(fileName.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return;
+    std::string bytes;
+    struct stat st{};
+    if (::fstat(fd, &st) == 0 && st.st_size > 0) {
+        char last = '\n';
+        if (::pread(fd, &last, 1, st.st_size - 1) == 1 && last != '\n' && last != '\r')
+            bytes = "\r\n";
+    }
+    bytes += line + "\r\n";
+    WriteAll(fd, bytes);
+    ::close(fd);
+}
+
+}  // namespace
 
 void WriteStepLog(const std::string& unitName, int32_t step, const std::string& data) {
     auto& log = StepLog();
@@ -35,18 +76,11 @@ void WriteStepLog(const std::string& unitName, int32_t step, const std::string& 
     try {
         const auto& fmt = CurrentFormat();
         const QString pattern = QString::fromStdString(fmt.ShortDateFormat + " " + fmt.LongTimeFormat);
-        const std::string stamp = QDateTime::currentDateTime().toString(pattern).toStdString();
+        const std::string stamp = LocalNow().toString(pattern).toStdString();
         const std::string line = FormatStepLogLine(stamp, unitName, step, data);
         log.LastStep = line;
-        if (log.StepLogFile.empty())
-            return;
-        // Appending gives the same bytes as rereading and rewriting the whole file, without its cost.
-        const int fd = ::open(log.StepLogFile.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-        if (fd < 0)
-            return;
-        const std::string bytes = line + "\r\n";
-        [[maybe_unused]] const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        ::close(fd);
+        if (!log.StepLogFile.empty())
+            AppendLine(log.StepLogFile, line);
     } catch (...) {
         // A log never interrupts its caller.
     }

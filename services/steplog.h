@@ -15,10 +15,12 @@ StepLogState& StepLog();
 
 // S with blanks in front up to 10 characters; longer names stay whole.
 std::string PadUnitName(const std::string& s);
-// The line as written, without its line end.
+// The line as written, without its line end: the date-time text, the unit name right-aligned in 10,
+// the step number right-aligned in 5, then "data:" and the text ("data: -" for the text "-").
 std::string FormatStepLogLine(const std::string& dateTime, const std::string& unitName, int32_t step,
                               const std::string& data);
-// Appends one line when the step log is on; every failure is swallowed.
+// When the step log is on: builds the line with the current short date and long time, keeps it in
+// LastStep and appends it with CRLF to StepLogFile. Every failure is swallowed.
 void WriteStepLog(const std::string& unitName, int32_t step, const std::string& data);
 
 }  // namespace tf
