@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <random>
+#include <set>
+
+#include "app/search/grouping.h"
+#include "app/search/search_observer.h"
+#include "app/search/sort.h"
+
+namespace tf {
+namespace {
+
+Datei Rec(const std::string& checksum, int64_t size, const std::string& name = "") {
+    Datei d;
+    d.Checksum = checksum;
+    d.Size = size;
+    d.Name = name.empty() ? checksum + std::to_string(size) : name;
+    return d;
+}
+
+std::vector<std::string> Names(const std::vector<Datei>& list) {
+    std::vector<std::string> out;
+    for (const auto& d : list)
+        out.push_back(d.Name);
+    return out;
+}
+
+TEST(Sort, ChecksumAscendingCaseless) {
+    std::vector<Datei> list{Rec("b", 1), Rec("A", 1), Rec("c", 1), Rec("B", 2)};
+    SortByChecksum(list, 3);
+    std::vector<std::string> keys;
+    for (const auto& d : list)
+        keys.push_back(d.Checksum);
+    EXPECT_EQ(keys[0], "A");
+    EXPECT_EQ(keys[3], "c");
+}
+
+TEST(Sort, MatchesANaiveOracleOnRandomLists) {
+    std::mt19937 rng(7);
+    for (int round = 0; round < 200; ++round) {
+        std::vector<Datei> list;
+        const int n = static_cast<int>(rng() % 60);
+        for (int i = 0; i < n; ++i)
+            list.push_back(Rec(std::string(1, static_cast<char>('A' + rng() % 5)), rng() % 7, std::to_string(i)));
+        auto bySize = list;
+        SortBySizeDescending(bySize, n - 1);
+        EXPECT_TRUE(std::is_sorted(bySize.begin(), bySize.end(), [](auto& a, auto& b) { return a.Size > b.Size; }));
+        auto byChecksum = list;
+        SortByChecksum(byChecksum, n - 1);
+        EXPECT_TRUE(std::is_sorted(byChecksum.begin(), byChecksum.end(),
+                                   [](auto& a, auto& b) { return a.Checksum < b.Checksum; }));
+        EXPECT_EQ(bySize.size(), list.size());
+    }
+}
+
+TEST(Sort, TieOrderIsTheShellSortsOwn) {
+    // Equal keys end where this exact sequence of swaps leaves them; the tree shows that order.
+    std::vector<Datei> list{Rec("X", 1, "a"), Rec("X", 1, "b"), Rec("X", 1, "c"),
+                            Rec("X", 1, "d"), Rec("X", 1, "e"), Rec("X", 5, "f")};
+    SortBySizeDescending(list, 5);
+    EXPECT_EQ(Names(list), (std::vector<std::string>{"f", "a", "c", "b", "e", "d"}));  // a stable sort: fabcde
+}
+
+TEST(Grouping, KeepEqualChecksumsKeepsRunsOfTwoOrMore) {
+    SearchObserver quiet;
+    SearchData data;
+    data.WorkList = {Rec("B", 10, "b1"), Rec("A", 10, "a"), Rec("B", 10, "b2")};
+    SortByChecksum(data.WorkList, 2);
+    ASSERT_EQ(KeepEqualChecksums(data, quiet), StepStatus::Continue);
+    EXPECT_EQ(data.ResultCount, 2);
+    EXPECT_EQ(data.ResultList.size(), 2u);
+    EXPECT_EQ(data.ResultList[0].Checksum, "B");
+    EXPECT_TRUE(data.WorkList.empty());
+}
+
+TEST(Grouping, EqualChecksumOfDifferentSizesIsNoDuplicate) {
+    SearchObserver quiet;
+    SearchData data;
+    data.WorkList = {Rec("C", 5, "x"), Rec("C", 5, "y"), Rec("C", 3, "z")};
+    OrderChecksumRunsBySize(data);
+    ASSERT_EQ(KeepEqualChecksums(data, quiet), StepStatus::Continue);
+    EXPECT_EQ(Names(data.ResultList), (std::vector<std::string>{"x", "y"}));
+    const auto groups = BuildResultGroups({Rec("C", 5, "x"), Rec("C", 5, "y"), Rec("C", 3, "z"), Rec("C", 3, "w")});
+    EXPECT_EQ(groups.size(), 2u);
+}
+
+TEST(Grouping, KeepEqualSizes) {
+    SearchObserver quiet;
+    SearchData data;
+    data.WorkList = {Rec("", 30, "s30"), Rec("", 20, "a20"), Rec("", 20, "b20"), Rec("", 10, "a10"),
+                     Rec("", 10, "b10"), Rec("", 10, "c10"), Rec("", 0, "z1"), Rec("", 0, "z2")};
+    ASSERT_EQ(KeepEqualSizes(data, quiet), StepStatus::Continue);
+    EXPECT_EQ(Names(data.WorkList), (std::vector<std::string>{"c10", "b10", "a10", "b20", "a20"}));
+    EXPECT_EQ(data.FileCount, 5);
+}
+
+TEST(Grouping, OrderChecksumRunsKeepsTheLastSingleRun) {
+    SearchData data;
+    data.WorkList = {Rec("A", 1, "a1"), Rec("A", 9, "a9"), Rec("B", 3, "b")};
+    OrderChecksumRunsBySize(data);
+    EXPECT_EQ(Names(data.WorkList), (std::vector<std::string>{"a9", "a1", "b"}));
+}
+
+TEST(Grouping, ResultOrderLargestGroupFirstThenChecksum) {
+    SearchData data;
+    const int64_t mb = 1048576;
+    data.ResultList = {Rec("AA", 2 * mb, "small1"), Rec("AA", 2 * mb, "small2"), Rec("ZZ", 5 * mb, "big1"),
+                       Rec("ZZ", 5 * mb, "big2"), Rec("BB", 2 * mb, "mid1"), Rec("BB", 2 * mb, "mid2")};
+    OrderResultBySizeAndChecksum(data);
+    const auto groups = BuildResultGroups(data.ResultList);
+    ASSERT_EQ(groups.size(), 3u);
+    EXPECT_EQ(groups[0].Checksum, "ZZ");
+    EXPECT_EQ(groups[1].Checksum, "AA");
+    EXPECT_EQ(groups[2].Checksum, "BB");
+}
+
+TEST(Grouping, AgreesWithAllPairsOracle) {
+    // Every file whose (checksum, size) occurs twice or more is kept, and nothing else.
+    std::mt19937 rng(11);
+    SearchObserver quiet;
+    for (int round = 0; round < 100; ++round) {
+        SearchData data;
+        std::map<std::pair<std::string, int64_t>, int> counts;
+        const int n = static_cast<int>(rng() % 80);
+        for (int i = 0; i < n; ++i) {
+            auto r = Rec(std::string(1, static_cast<char>('A' + rng() % 6)), 1 + rng() % 4, std::to_string(i));
+            ++counts[{r.Checksum, r.Size}];
+            data.WorkList.push_back(r);
+        }
+        SortByChecksum(data.WorkList, static_cast<int64_t>(data.WorkList.size()) - 1);
+        OrderChecksumRunsBySize(data);
+        ASSERT_EQ(KeepEqualChecksums(data, quiet), StepStatus::Continue);
+        size_t expected = 0;
+        for (const auto& [key, c] : counts)
+            if (c >= 2)
+                expected += static_cast<size_t>(c);
+        EXPECT_EQ(data.ResultList.size(), expected);
+        OrderResultBySizeAndChecksum(data);
+        std::set<std::pair<std::string, int64_t>> seen;
+        for (const auto& g : BuildResultGroups(data.ResultList)) {
+            EXPECT_GE(g.Files.size(), 2u);
+            EXPECT_TRUE(seen.insert({g.Checksum, g.Files[0].Size}).second) << "a group split in two";
+        }
+    }
+}
+
+TEST(Grouping, EscInsideAKeepingStepAborts) {
+    struct Esc : SearchObserver {
+        SearchData* data = nullptr;
+        void Pump() override { data->AbortFlag = true; }
+    } esc;
+    SearchData data;
+    esc.data = &data;
+    data.WorkList = {Rec("A", 1), Rec("A", 1)};
+    EXPECT_EQ(KeepEqualChecksums(data, esc), StepStatus::Aborted);
+}
+
+}  // namespace
+}  // namespace tf
