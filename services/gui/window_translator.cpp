@@ -1,4 +1,4 @@
-#include "services/gui/tsilang.h"
+#include "services/gui/window_translator.h"
 
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -49,16 +49,16 @@ QList<QObject*> ObjectsNamed(QWidget* window, const std::string& name) {
 
 }  // namespace
 
-TsiLang::TsiLang(QWidget* window, WindowTexts texts)
+WindowTranslator::WindowTranslator(QWidget* window, WindowTexts texts)
     : QObject(window), window_(window), texts_(std::move(texts)), language_(LangGerman) {
     listener_ = AddLanguageListener([this](int language) { Apply(language); });
 }
 
-TsiLang::~TsiLang() { RemoveLanguageListener(listener_); }
+WindowTranslator::~WindowTranslator() { RemoveLanguageListener(listener_); }
 
-void TsiLang::Apply() { Apply(ActiveLanguage()); }
+void WindowTranslator::Apply() { Apply(ActiveLanguage()); }
 
-void TsiLang::Apply(int language) {
+void WindowTranslator::Apply(int language) {
     language_ = language == LangGerman ? LangGerman : LangEnglish;
     for (const auto& [name, pair] : texts_.Captions())
         for (QObject* object : ObjectsNamed(window_, name))
@@ -69,11 +69,11 @@ void TsiLang::Apply(int language) {
     emit languageApplied(language_);
 }
 
-std::string TsiLang::GetText(const std::string& key) const { return texts_.GetText(key, ActiveLanguage()); }
+std::string WindowTranslator::GetText(const std::string& key) const { return texts_.GetText(key, ActiveLanguage()); }
 
-std::string TsiLang::Ids(int number) const { return GetText("IDS_" + std::to_string(number)); }
+std::string WindowTranslator::Ids(int number) const { return GetText("IDS_" + std::to_string(number)); }
 
-int TsiLang::MessageDlg(const std::string& text, MsgKind kind, MsgButtons buttons,
+int WindowTranslator::MessageDlg(const std::string& text, MsgKind kind, MsgButtons buttons,
                         std::optional<MsgButton> defaultButton) const {
     return tf::MessageDlg(service_ ? *service_ : AppMessageService(), text, kind, buttons, defaultButton);
 }

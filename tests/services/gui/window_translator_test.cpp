@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "support/fake_message_service.h"
-#include "services/gui/tsilang.h"
+#include "services/gui/window_translator.h"
 #include "services/language.h"
 
 namespace tf {
@@ -27,7 +27,7 @@ struct Window {
     QMenuBar* bar = new QMenuBar(&form);
     QMenu* menu = bar->addMenu(QStringLiteral("design"));
     QAction* action = menu->addAction(QStringLiteral("design"));
-    TsiLang* lang = nullptr;
+    WindowTranslator* lang = nullptr;
 
     explicit Window(const std::string& title) {
         form.setObjectName(QStringLiteral("TJobForm"));
@@ -49,7 +49,7 @@ struct Window {
             .Caption("no_such_control", "x", "y")
             .Hint("BuStart", "Suche starten", "Start the search")
             .Ids(79, "Suche beenden?", "End the search?");
-        lang = new TsiLang(&form, std::move(texts));
+        lang = new WindowTranslator(&form, std::move(texts));
         lang->Apply();
     }
 
@@ -66,7 +66,7 @@ std::vector<QString> Q(std::initializer_list<const char*> texts) {
     return out;
 }
 
-TEST(TsiLang, OneSwitchChangesTheTextsOfEveryWindow) {
+TEST(WindowTranslator, OneSwitchChangesTheTextsOfEveryWindow) {
     SetActiveLanguage(LangGerman);
     Window job("Job"), prefs("Pref");
     EXPECT_EQ(job.Shown(), Q({"Job DE", "Suchen!", "Aktueller Job:", "Job-Verwaltung:", "Dialoge", "Datei",
@@ -82,18 +82,18 @@ TEST(TsiLang, OneSwitchChangesTheTextsOfEveryWindow) {
     EXPECT_EQ(job.lang->GetText("IDS_79"), "Suche beenden?");
 }
 
-TEST(TsiLang, AWindowGoneNoLongerListens) {
+TEST(WindowTranslator, AWindowGoneNoLongerListens) {
     int applied = 0;
     {
         Window job("Job");
-        QObject::connect(job.lang, &TsiLang::languageApplied, [&](int) { ++applied; });
+        QObject::connect(job.lang, &WindowTranslator::languageApplied, [&](int) { ++applied; });
         SetActiveLanguage(LangEnglish);
     }
     SetActiveLanguage(LangGerman);  // must not reach the destroyed window
     EXPECT_EQ(applied, 1);
 }
 
-TEST(TsiLang, MessageBoxesAreTranslated) {
+TEST(WindowTranslator, MessageBoxesAreTranslated) {
     Window job("Job");
     test::FakeMessageService fake;
     job.lang->SetMessageService(&fake);

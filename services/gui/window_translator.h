@@ -13,15 +13,15 @@ namespace tf {
 // A window's translation component: shows the window's captions and hints in the active language on
 // its controls, found by object name, and follows every language switch (SetActiveLanguage), so
 // that one switch changes all windows at once. Its message boxes are the translated message dialog.
-class TsiLang final : public QObject {
+class WindowTranslator final : public QObject {
     Q_OBJECT
-    Q_DISABLE_COPY_MOVE(TsiLang)
+    Q_DISABLE_COPY_MOVE(WindowTranslator)
 
 public:
     // A child of Window. The window calls Apply() once its controls exist; until then it shows what
     // its controls were built with.
-    TsiLang(QWidget* window, WindowTexts texts);
-    ~TsiLang() override;
+    WindowTranslator(QWidget* window, WindowTexts texts);
+    ~WindowTranslator() override;
 
     const WindowTexts& Texts() const { return texts_; }
     // The language last applied to the window.
