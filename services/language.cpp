@@ -1,5 +1,7 @@
 #include "services/language.h"
 
+#include "services/sysinfo.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -89,15 +91,6 @@ std::string UserLocaleName() {
             return value;
     }
     return {};
-}
-
-bool IsGermanLocaleName(std::string_view name) {
-    const size_t end = name.find_first_of(".@");
-    const std::string_view base = name.substr(0, end);
-    for (std::string_view german : {"de_DE", "de_CH", "de_AT", "de_LU", "de_LI"})
-        if (base == german)
-            return true;
-    return false;
 }
 
 int DefaultLanguage() {

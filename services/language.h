@@ -40,7 +40,8 @@ int DefaultLanguage();
 // The locale that decides the user's messages language: the first of LC_ALL, LC_MESSAGES, LANG that
 // is set and not empty; empty when none is.
 std::string UserLocaleName();
-// "de_DE", "de_CH", "de_AT", "de_LU", "de_LI", each with any ".codeset" and "@modifier".
+// German of Germany, Switzerland, Austria, Luxembourg or Liechtenstein ("de_DE" and the like, with any
+// ".codeset" and "@modifier").
 bool IsGermanLocaleName(std::string_view name);
 
 }  // namespace tf
