@@ -1,4 +1,7 @@
 #include <QApplication>
+
+#include "app/gui/tf_application.h"
+#include "app/gui/thauptform.h"
 #include <QDir>
 #include <QFile>
 
@@ -12,7 +15,7 @@
 #include "platform/screen_saver.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    tf::TfApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Morvantis Software"));
     QApplication::setApplicationName(QStringLiteral("Tandriflex Prevalux"));
     tf::ProgramFolder() = QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString() + "/";
@@ -28,6 +31,9 @@ int main(int argc, char** argv) {
     tf::SysfsPowerStatus power;
     tf::DBusScreenSaver screenSaver;
     tf::ProgramBlock program(commandLine, powerOff, power, screenSaver);
+    tf::TfApplication::SetExceptionHandler([&program](const std::string& errorClass, const std::string& message) {
+        program.MainWindow().GlobalExceptHandler(errorClass, message);
+    });
     program.Show();
     return QApplication::exec();
 }

@@ -16,6 +16,7 @@
 #include <QTextBrowser>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <cstdio>
 #include <filesystem>
 #include <sys/stat.h>
 
@@ -667,13 +668,14 @@ bool THauptform::RunCloseSequence() {
             if (OnAbort)
                 OnAbort();
             abortRaised_ = true;
-            if (!commandLine_.OptAutoEnd && !commandLine_.OptAutoShutdown) {
+            if (!closeConfirmed_ && !commandLine_.OptAutoEnd && !commandLine_.OptAutoShutdown) {
                 const int answer = MessageDlg(Ids(79), MsgKind::Confirmation, MsgButton::Yes | MsgButton::No);
                 if (answer == mrNo) {
                     WriteStepLog(kUnit, 91, "-");
                     return false;
                 }
             }
+            closeConfirmed_ = true;
             WriteStepLog(kUnit, 92, "-");
             // The search unwinds at its next pump; close once it has.
             QTimer::singleShot(50, this, [this] { close(); });
@@ -692,6 +694,9 @@ bool THauptform::RunCloseSequence() {
             SaveProcessLog(WritableDataFolder() + "Tandriflex.log");
         WriteStepLog(kUnit, 96, "Free associated memory");
         WriteStepLog(kUnit, 10411, "Program successfully closed");
+        if (commandLine_.OptAutoEnd || commandLine_.OptAutoShutdown)
+            std::fprintf(stderr, "Tandriflex: exports, saved results and the step log are in %s\n",
+                         exportFolder_.c_str());
         if (commandLine_.OptAutoShutdown) {
             WriteStepLog(kUnit, 90411, "Shutdown wished");
             if (!ShutdownWindows(EwxPowerOff, powerOff_))
@@ -704,6 +709,36 @@ bool THauptform::RunCloseSequence() {
     }
     hide();
     return true;
+}
+
+void THauptform::GlobalExceptHandler(const std::string& errorClass, const std::string& message) {
+    try {
+        WriteStepLog(kUnit, 133, "Error: Global ExceptHandler was called!!");
+        WriteStepLog(kUnit, 445, "Error: Error class: " + errorClass);
+        WriteStepLog(kUnit, 446, "Error: Error message: " + message);
+        // Every running loop stops, so no file action goes on after a failure.
+        if (OnAbort)
+            OnAbort();
+        const std::string crlf = "\r\n";
+        const std::string text = Ids(55) + crlf + crlf + Ids(56) + errorClass + crlf + Ids(57) + message + crlf +
+                                 Ids(45) + osName_ + crlf + Ids(60) + crlf + crlf + Ids(61) + crlf + Ids(62) + crlf +
+                                 crlf + Ids(63) + crlf + Ids(64) + crlf + Ids(65) + crlf + crlf + "LastStep: " +
+                                 StepLog().LastStep + crlf + "JobDir: " + jobFolder_ + crlf + "ExportDir: " +
+                                 exportFolder_;
+        WriteProcessLogPChar((Ids(66) + message).c_str());
+        WriteProcessLogPChar((Ids(45) + osName_).c_str());
+        MessageBoxRequest box;
+        box.Kind = MsgKind::Error;
+        box.Caption = Ids(69);
+        box.Text = text;
+        box.Language = ActiveLanguage();
+        AppMessageService().Show(box);
+        WriteProcessLogPChar((errorClass + ":" + message + " , " + osName_).c_str());
+        if (!SaveProcessLog(ProgramFolder() + "Tandriflex.log"))
+            SaveProcessLog(WritableDataFolder() + "Tandriflex.log");
+    } catch (...) {
+    }
+    closed_ = true;
 }
 
 }  // namespace tf

@@ -91,6 +91,9 @@ public:
     void WriteNothingFoundLog() override;
     void CloseMainWindow() override;
 
+    // A failure that nothing caught: logged, shown, every loop stopped; the program then ends.
+    void GlobalExceptHandler(const std::string& errorClass, const std::string& message);
+
     // The welcome text of the report, in the active language.
     static std::vector<std::string> WelcomeText(int language);
 
@@ -121,6 +124,7 @@ private:
     bool searchRunning_ = false;
     bool closed_ = false;
     bool closeRequested_ = false;
+    bool closeConfirmed_ = false;
     bool abortRaised_ = false;
     uint64_t freeMemoryAtStart_ = 0;
     int64_t progressValue_ = 0;
