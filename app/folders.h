@@ -7,4 +7,7 @@ namespace tf {
 // Set once at start by the main unit; empty until then.
 std::string& ProgramFolder();
 
+// $XDG_DATA_HOME/Morvantis Software/Tandriflex/ (created), for files the program folder cannot take.
+std::string WritableDataFolder();
+
 }  // namespace tf
