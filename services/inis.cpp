@@ -192,6 +192,7 @@ int LoadLanguage(const std::function<int()>& defaultLanguage) {
         }
         language = ReadRegInteger(RegRoot::CurrentUser, ProgramKey, "Language", language);
         SetActiveLanguage(language);
+        language = ActiveLanguage();  // a stored number other than 1 or 2 is English
         WriteStepLog("inis", 1051, "-");
         WriteStepLog("inis", 1048, "-");
     } catch (...) {

@@ -1,8 +1,15 @@
 #include "services/language.h"
 
+#include "services/sysinfo.h"
+
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 
+#include "app/folders.h"
 #include "services/format_settings.h"
+#include "services/inifile.h"
+#include "services/steplog.h"
 
 namespace tf {
 
@@ -17,6 +24,18 @@ LanguageState& State() {
     static LanguageState state;
     return state;
 }
+
+bool FileExists(const std::string& path) {
+    std::error_code ec;
+    return !path.empty() && std::filesystem::is_regular_file(path, ec);
+}
+
+// A file that cannot be read leaves Text as it was.
+void ReadLangText(const std::string& file, const std::string& id, std::string& text) {
+    const IniFile ini(file);
+    if (ini.Loaded())
+        text = ini.ReadString(kLanguageSection, id, "");
+}
 }  // namespace
 
 int ActiveLanguage() { return State().active; }
@@ -24,11 +43,11 @@ bool GermanActive() { return State().active == LangGerman; }
 
 void SetActiveLanguage(int language) {
     auto& s = State();
-    s.active = language;
-    SetCurrentFormat(language == LangGerman ? GermanFormatSettings() : EnglishFormatSettings());
+    s.active = language == LangGerman ? LangGerman : LangEnglish;
+    SetCurrentFormat(s.active == LangGerman ? GermanFormatSettings() : EnglishFormatSettings());
     const auto listeners = s.listeners;  // a listener may remove itself
     for (const auto& [id, listener] : listeners)
-        listener(language);
+        listener(s.active);
 }
 
 int AddLanguageListener(std::function<void(int)> listener) {
@@ -41,5 +60,50 @@ int AddLanguageListener(std::function<void(int)> listener) {
 void RemoveLanguageListener(int id) { State().listeners.erase(id); }
 
 std::string& LanguageFile() { return State().file; }
+
+void GetLangText(const std::string& langFile, const std::string& id, std::string& text) {
+    try {
+        if (FileExists(langFile)) {
+            ReadLangText(langFile, id, text);
+            return;
+        }
+        const std::string german = ProgramFolder() + std::string(kGermanLanguageFile);
+        if (FileExists(german)) {
+            // Only for this run: the stored language choice stays as the user made it.
+            LanguageFile() = german;
+            ReadLangText(german, id, text);
+        }
+    } catch (...) {
+        // A text that cannot be had leaves the caller's text as it was.
+    }
+}
+
+std::string LangText(const std::string& id) {
+    std::string text;
+    GetLangText(LanguageFile(), id, text);
+    return text;
+}
+
+std::string UserLocaleName() {
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value && *value)
+            return value;
+    }
+    return {};
+}
+
+int DefaultLanguage() {
+    try {
+        WriteStepLog("inis", 1146, "-");
+        const std::string locale = UserLocaleName();
+        WriteStepLog("inis", 1147, "-");
+        const int language = IsGermanLocaleName(locale) ? LangGerman : LangEnglish;
+        WriteStepLog("inis", 1148, "-");
+        return language;
+    } catch (...) {
+        return LangEnglish;
+    }
+}
 
 }  // namespace tf

@@ -226,7 +226,7 @@ TEST_F(InisTest, LanguageLoadsStoredChoiceOrTheDefault) {
         {"English chosen by a German user", "\"Language\"=dword:00000002\n", LangGerman, LangEnglish},
         {"German chosen", "\"Language\"=dword:00000001\n", LangEnglish, LangGerman},
         {"number stored as text", "\"Language\"=\"1\"\n", LangEnglish, LangEnglish},
-        {"other number, given as stored", "\"Language\"=dword:00000007\n", LangGerman, 7},
+        {"other number reads as English", "\"Language\"=dword:00000007\n", LangGerman, LangEnglish},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -29,12 +29,12 @@ std::string TempDir::write(const std::string& relative, const std::string& conte
 
 std::string SourceDir() {
     const char* v = std::getenv("TF_SOURCE_DIR");
-    return v ? v : "";
+    return v && *v ? v : TF_SOURCE_DIR_DEFAULT;
 }
 
 std::string ProgramDir() {
     const char* v = std::getenv("TF_PROGRAM_DIR");
-    return v ? v : "";
+    return v && *v ? v : TF_PROGRAM_DIR_DEFAULT;
 }
 
 void IsolateUserFolders() {

@@ -1,0 +1,10 @@
+#include "app/folders.h"
+
+namespace tf {
+
+std::string& ProgramFolder() {
+    static std::string folder;
+    return folder;
+}
+
+}  // namespace tf

@@ -1,0 +1,778 @@
+#include "app/search/search.h"
+
+#include <QDateTime>
+#include <cmath>
+#include <sys/stat.h>
+
+#include "app/search/byte_compare.h"
+#include "app/search/checksum.h"
+#include "app/search/progress.h"
+#include "app/search/search_observer.h"
+#include "app/search/sort.h"
+#include "platform/file_reader.h"
+#include "platform/power_status.h"
+#include "platform/screen_saver.h"
+#include "services/crc32.h"
+#include "services/lower_case.h"
+#include "services/size64.h"
+#include "services/steplog.h"
+#include "services/sysinfo.h"
+
+namespace tf {
+
+namespace {
+
+const char* const kUnit = "search";
+
+// How the search reads the job's controls.
+int JobChecksumMethod(const JobSettings& j) { return j.ChecksumMethod(); }
+bool JobWildcards(const JobSettings& j) { return !j.MaskKind.Checked(JobSettings::rd_regular); }
+bool JobAllFiles(const JobSettings& j) { return j.chk_files_all; }
+const std::vector<std::string>& JobMasks(const JobSettings& j) { return j.lb_files; }
+const ExcludeList& JobExcludes(const JobSettings& j) { return j.lb_excludes; }
+bool JobRecursive(const JobSettings& j) { return j.chk_recursive; }
+bool JobFolderProtection(const JobSettings& j) { return j.chk_option_folder; }
+bool JobDateKindChange(const JobSettings& j) { return j.DateKind.Checked(JobSettings::rd_change); }
+const std::vector<std::string>& JobPaths(const JobSettings& j) { return j.lb_paths; }
+bool JobSpeedMode(const JobSettings& j) { return j.chk_use_vorthane; }
+bool JobByteCompare(const JobSettings& j) { return j.chk_b2b; }
+
+struct AttributeFilters {
+    AttrFilter Archive = AttrFilter::Ignore, Compressed = AttrFilter::Ignore, Hidden = AttrFilter::Ignore,
+               ReadOnly = AttrFilter::Ignore, System = AttrFilter::Ignore;
+};
+AttributeFilters JobAttributeFilters(const JobSettings& j) {
+    AttributeFilters f;
+    if (!j.chk_files_UseAttr)
+        return f;
+    const auto pick = [](bool checked) { return checked ? AttrFilter::Ignore : AttrFilter::Exclude; };
+    f.Archive = pick(j.chk_files_archive);
+    f.Compressed = pick(j.chk_files_compressed);
+    f.Hidden = pick(j.chk_files_hidden);
+    f.ReadOnly = pick(j.chk_files_readonly);
+    f.System = pick(j.chk_files_system);
+    return f;
+}
+
+enum class SizeMode { None, Absolute, AtLeast, Below, Range };
+struct SizeFilter {
+    bool Use = false;
+    SizeMode Mode = SizeMode::None;
+    std::string Absolute, UpTo, Smaller, RangeStart, RangeEnd;
+};
+SizeFilter JobSizeFilter(const JobSettings& j) {
+    SizeFilter f{j.chk_files_UseSizes, SizeMode::None, j.ed_abs_size, j.ed_size_upto, j.ed_size_smaller,
+                 j.ed_range_start, j.ed_range_end};
+    switch (j.SizeMode.ItemIndex()) {
+    case JobSettings::chk_files_sizeabs: f.Mode = SizeMode::Absolute; break;
+    case JobSettings::chk_files_sizeupto: f.Mode = SizeMode::AtLeast; break;
+    case JobSettings::chk_files_size_smaller: f.Mode = SizeMode::Below; break;
+    case JobSettings::chk_files_sizerange: f.Mode = SizeMode::Range; break;
+    default: break;
+    }
+    return f;
+}
+
+struct DateFilter {
+    bool Use = false;
+    bool Range = true;
+    double From = 0, To = 0, Exact = 0;
+};
+DateFilter JobDateFilter(const JobSettings& j) {
+    return DateFilter{j.chk_files_UseDates, j.DateMode.Checked(JobSettings::rd_date_range), j.dt_from, j.dt_to,
+                      j.dt_abs};
+}
+
+
+std::string Lower(const std::string& s) { return LowerCaseText(s); }
+
+// A whole decimal number that fits 32 bits, as the size edits hold it.
+std::optional<int32_t> ParseInt32(const std::string& text) {
+    size_t i = 0;
+    while (i < text.size() && text[i] == ' ')
+        ++i;
+    size_t end = text.size();
+    while (end > i && text[end - 1] == ' ')
+        --end;
+    if (i == end)
+        return std::nullopt;
+    bool negative = false;
+    if (text[i] == '+' || text[i] == '-') {
+        negative = text[i] == '-';
+        ++i;
+    }
+    if (i == end)
+        return std::nullopt;
+    int64_t value = 0;
+    for (; i < end; ++i) {
+        if (text[i] < '0' || text[i] > '9')
+            return std::nullopt;
+        value = value * 10 + (text[i] - '0');
+        if (value > 2147483648LL)
+            return std::nullopt;
+    }
+    value = negative ? -value : value;
+    if (value > 2147483647LL)
+        return std::nullopt;
+    return static_cast<int32_t>(value);
+}
+
+bool IsExistingFolder(const std::string& path) {
+    struct stat st {};
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string WithSlash(const std::string& path) { return !path.empty() && path.back() != '/' ? path + "/" : path; }
+
+// Days since 1899-12-30 in local time, with the time of day as fraction.
+double ToDays(const struct timespec& ts) {
+    struct tm local {};
+    const time_t seconds = ts.tv_sec;
+    if (!localtime_r(&seconds, &local))
+        return 0;
+    const double localSeconds = static_cast<double>(ts.tv_sec) + static_cast<double>(local.tm_gmtoff) +
+                                static_cast<double>(ts.tv_nsec) / 1e9;
+    return localSeconds / 86400.0 + 25569.0;
+}
+
+}  // namespace
+
+Search::Search(SearchContext context, SearchObserver& observer, PowerStatus& power, ScreenSaver& screenSaver,
+               FileReader& reader, MountTable mounts)
+    : context_(std::move(context)), observer_(observer), power_(power), screenSaver_(screenSaver), reader_(reader),
+      mounts_(std::move(mounts)) {}
+
+Search::~Search() = default;
+
+void Search::Report(const std::string& id, const std::string& suffix) { observer_.ReportLine(id, LangText(id) + suffix); }
+
+void Search::ProcessSearch() { Run(Mode::Secure); }
+void Search::ProcessSoftSearch() { Run(Mode::Soft); }
+
+bool Search::ClearData() {
+    try {
+        WriteStepLog(kUnit, 202, "ClearData called");
+        data_.Clear(TickCount());
+        data_.ResultCount = 0;
+        takenFiles_.clear();
+        observer_.SetStaticFile({});
+        observer_.SetStaticCalc({});
+        observer_.SetSizeLabel({});
+        observer_.ProgressReset(0);
+        Report("ID5005");
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+void Search::DisplayParameters() {
+    WriteStepLog(kUnit, 206, "DisplayParameters called");
+    Report("ID5022", ValueMarkup(GetDateTimeText()));
+    Report("ID5021", ValueMarkup(context_.JobDescription));
+    Report("ID5030", ValueMarkup(context_.MainCaption));
+    observer_.ReportLine({}, "OS: <b><FONT color=\"clnavy\">" + HtmlEscape(context_.OSName) + "</FONT></b>");
+    static const char* const kMethods[] = {"CRC-32", "MD5", "SHA-1"};
+    const int method = JobChecksumMethod(context_.Job);
+    if (method >= 0 && method <= 2)
+        Report("ID5009", std::string(" <b><FONT color=\"clnavy\">") + kMethods[method] + "</FONT></b>");
+    Report(JobWildcards(context_.Job) ? "ID5010" : "ID5011");
+}
+
+bool Search::CheckPowerState() {
+    try {
+        const auto& prefs = context_.Prefs;
+        if (!prefs.chk_UseAPM)
+            return true;
+        // The status files are read at most twice a second; the passes ask before every file.
+        const int64_t now = TickCount();
+        if (lastPowerCheckTick_ >= 0 && now - lastPowerCheckTick_ < 500 && lastPowerResult_)
+            return true;
+        lastPowerCheckTick_ = now;
+        bool result = true;
+        const auto mains = power_.OnMains();
+        const bool onBattery = mains.has_value() && !*mains;
+        if (prefs.check_Bat && onBattery) {
+            result = false;
+            data_.AbortFlag = true;
+            observer_.ShowMessage(MessageKind::Error, LangText("ID5044"));
+        }
+        if (prefs.chk_percent && onBattery) {
+            if (const auto limit = ParseInt32(prefs.editpower)) {
+                const int percent = power_.BatteryPercent().value_or(255);
+                if (*limit >= percent) {
+                    result = false;
+                    data_.AbortFlag = true;
+                    observer_.ShowMessage(MessageKind::Error, LangText("ID5004"));
+                }
+            }
+        }
+        lastPowerResult_ = result;
+        return result;
+    } catch (...) {
+        return false;
+    }
+}
+
+void Search::SetScreensaver(bool on) {
+    WriteStepLog(kUnit, 210, "SetScreensaver called");
+    if (!context_.Prefs.screensaveractive)
+        return;
+    try {
+        if (!on) {
+            if (!screenSaverBefore_)
+                screenSaverBefore_ = screenSaver_.Active();
+            screenSaver_.SetActive(false);
+        } else if (screenSaverBefore_) {
+            // Back to what it was before the search, not simply on.
+            screenSaver_.SetActive(*screenSaverBefore_);
+            screenSaverBefore_.reset();
+        }
+    } catch (...) {
+    }
+}
+
+void Search::ClosingActions() {
+    try {
+        observer_.SetButtonsBusy(false);
+        SetScreensaver(true);
+    } catch (...) {
+    }
+}
+
+bool Search::IsProtected(const std::string& folder) const { return IsProtectedFolder(folder, mounts_); }
+
+bool Search::CompileMasks() {
+    patterns_.clear();
+    noMaskCompiled_ = false;
+    const auto& job = context_.Job;
+    activeExcludes_.clear();
+    for (const auto& entry : JobExcludes(job))
+        if (entry.Checked && !entry.Text.empty())
+            activeExcludes_.push_back(Lower(entry.Text));
+    if (JobWildcards(job) || JobAllFiles(job))
+        return true;
+    const auto& masks = JobMasks(job);
+    for (size_t i = 0; i < masks.size(); ++i) {
+        WriteStepLog(kUnit, 10010, "Includefilter mask: " + std::to_string(i) + ": " + masks[i]);
+        std::string error;
+        if (auto compiled = RegexMask::Compile(masks[i], &error))
+            patterns_.push_back(std::move(compiled));
+        else
+            observer_.ShowMessage(MessageKind::Error, LangText("ID5036") + " " + std::to_string(i));
+    }
+    // Masks were given and none of them compiles: take no file rather than every file.
+    noMaskCompiled_ = !masks.empty() && patterns_.empty();
+    return true;
+}
+
+std::unique_ptr<FileWalker> Search::PrepareFileFinder(const std::string& path) {
+    WriteStepLog(kUnit, 10000, "PrepareFileFinder called");
+    const auto& job = context_.Job;
+    WalkerOptions options;
+    options.Folder = WithSlash(path);
+    options.Recurse = JobRecursive(job);
+    const bool wild = JobWildcards(job);
+    WriteStepLog(kUnit, wild ? 10001 : 10002, wild ? "Wildcard search called" : "Regex search called");
+    WriteStepLog(kUnit, 10003, "Search folder: " + path);
+    if (!JobAllFiles(job)) {
+        const auto attrs = JobAttributeFilters(job);
+        options.Archive = attrs.Archive;
+        options.Compressed = attrs.Compressed;
+        options.Hidden = attrs.Hidden;
+        options.ReadOnly = attrs.ReadOnly;
+        options.System = attrs.System;
+        if (wild) {
+            const auto& masks = JobMasks(job);
+            for (size_t i = 0; i < masks.size(); ++i) {
+                WriteStepLog(kUnit, 10010, "Includefilter mask: " + std::to_string(i) + ": " + masks[i]);
+                options.IncludeWildcards.push_back(masks[i]);
+            }
+        } else {
+            options.IncludePatterns = patterns_;
+        }
+    }
+    if (wild)
+        for (const auto& entry : JobExcludes(job))
+            options.ExcludeWildcards.push_back(entry.Text);
+    auto walker = std::make_unique<FileWalker>(std::move(options));
+    walker->OnProgress = [this](FileWalker& w) { HandleFolderProgress(w); };
+    if (!JobAllFiles(job) && !wild && noMaskCompiled_)
+        walker->Stop();
+    return walker;
+}
+
+void Search::HandleFolderProgress(FileWalker& walker) {
+    observer_.Pump();
+    if (data_.AbortFlag)
+        walker.Stop();
+    data_.CurrentFolder = walker.CurrentFolder();
+    const std::string& folder = data_.CurrentFolder;
+    if (JobFolderProtection(context_.Job) && IsProtected(folder)) {
+        WriteStepLog(kUnit, 107, "Protected Folder found: " + folder);
+        walker.LeaveFolder();
+    } else if (!activeExcludes_.empty()) {
+        const std::string lower = Lower(folder);
+        for (const auto& entry : activeExcludes_) {
+            if (lower.find(entry) != std::string::npos) {
+                WriteStepLog(kUnit, 10802, "Excluded files list entry found: " + folder);
+                walker.LeaveFolder();
+                break;
+            }
+        }
+    }
+    if (folder != data_.LastSeenFolder && data_.SeenFolders.insert(folder).second) {
+        ++data_.FolderEstimate;
+        data_.LastSeenFolder = folder;
+    }
+}
+
+void Search::CountPathFiles(FileWalker& walker, size_t index) {
+    int32_t count = 0;
+    int64_t bytes = 0;
+    while (!walker.Stopped() && walker.Next()) {
+        ++count;
+        ShowCountAndFile(observer_, count, walker.Current().FullPath);
+        bytes += walker.Current().Size;
+        if (count % 200 == 0) {
+            ShowElapsedTime(data_, observer_);
+            observer_.Pump();
+            if (data_.AbortFlag) {
+                walker.Stop();
+                break;
+            }
+        }
+    }
+    data_.PreCountTotal += count;
+    if (index < data_.PathCounts.size())
+        data_.PathCounts[index] = PathCount{bytes, count};
+}
+
+bool Search::PassesFileFilter(const std::string& fullPath, int64_t size) {
+    const auto& job = context_.Job;
+    if (!activeExcludes_.empty()) {
+        const std::string lower = Lower(fullPath);
+        for (const auto& entry : activeExcludes_) {
+            if (lower.find(entry) != std::string::npos) {
+                WriteStepLog(kUnit, 108, "Excluded files list entry found: " + fullPath);
+                return false;
+            }
+        }
+    }
+    if (JobAllFiles(job))
+        return true;
+    const auto sizes = JobSizeFilter(job);
+    if (sizes.Use) {
+        const int64_t mb = size / 1048576;
+        // A value that is not a whole number switches the size test off; the date test still applies.
+        switch (sizes.Mode) {
+        case SizeMode::Absolute:
+            if (const auto v = ParseInt32(sizes.Absolute); v && size != *v)
+                return false;
+            break;
+        case SizeMode::AtLeast:
+            if (const auto v = ParseInt32(sizes.UpTo); v && mb < *v)
+                return false;
+            break;
+        case SizeMode::Below:
+            if (const auto v = ParseInt32(sizes.Smaller); v && mb >= *v)
+                return false;
+            break;
+        case SizeMode::Range: {
+            const auto from = ParseInt32(sizes.RangeStart);
+            const auto to = ParseInt32(sizes.RangeEnd);
+            if (from && to && (mb < *from || mb > *to))
+                return false;
+            break;
+        }
+        case SizeMode::None:
+            break;
+        }
+    }
+    const auto dates = JobDateFilter(job);
+    if (dates.Use) {
+        // Whole days: from the start of the first day to the end of the last.
+        const double date = data_.CurrentFileDate;
+        const double first = std::floor(dates.Range ? dates.From : dates.Exact);
+        const double last = std::floor(dates.Range ? dates.To : dates.Exact);
+        if (date < first || date >= last + 1)
+            return false;
+    }
+    return true;
+}
+
+bool Search::TakeOnce(const WalkEntry& entry) { return takenFiles_.insert(FileId{entry.Dev, entry.Ino}).second; }
+
+double Search::FileDate(const WalkEntry& entry) const {
+    return ToDays(JobDateKindChange(context_.Job) ? entry.MTime : entry.ATime);
+}
+
+std::optional<std::string> Search::RecordPath(const Datei& record) const {
+    auto folder = data_.Folders.FolderPath(record.FolderIndex);
+    if (!folder)
+        return std::nullopt;
+    return *folder + record.Name;
+}
+
+void Search::SearchStart(FileWalker& walker) {
+    WriteStepLog(kUnit, 209, "SearchStart called");
+    const int method = JobChecksumMethod(context_.Job);
+    try {
+        while (!walker.Stopped() && walker.Next()) {
+            if (!CheckPowerState())
+                data_.AbortFlag = true;
+            observer_.Pump();
+            if (data_.AbortFlag) {
+                walker.Stop();
+                break;
+            }
+            const WalkEntry& entry = walker.Current();
+            data_.CurrentFileDate = FileDate(entry);
+            if (!PassesFileFilter(entry.FullPath, entry.Size))
+                continue;
+            const int64_t n = data_.FileCount;
+            const int64_t every = n <= 10000 ? 2 : n <= 50000 ? 20 : n <= 100000 ? 50 : 200;
+            if (n % every == 0)
+                observer_.SetStaticFile(entry.FullPath);
+            if (entry.Size <= 0 || data_.CurrentFileDate == 0)
+                continue;
+            // A file met again (a folder given twice, overlapping folders, a hard link) is one file.
+            if (takenFiles_.count(FileId{entry.Dev, entry.Ino}))
+                continue;
+            const auto checksum = ChecksumOfFile(entry.FullPath, static_cast<ChecksumMethod>(method), reader_);
+            if (!checksum)
+                continue;
+            TakeOnce(entry);
+            Datei record;
+            record.Name = entry.Name;
+            record.FolderIndex = data_.Folders.RegisterFolder(entry.Folder);
+            record.Size = entry.Size;
+            record.Checksum = *checksum;
+            record.Date = data_.CurrentFileDate;
+            data_.WorkList.push_back(std::move(record));
+            ++data_.FileCount;
+            data_.PathBytes += entry.Size;
+            observer_.Pump();
+            StepProgressScan(data_, observer_);
+        }
+    } catch (...) {
+        // What was taken stays.
+    }
+}
+
+void Search::SpeedSearchStartSizes(FileWalker& walker) {
+    WriteStepLog(kUnit, 205, "SpeedSearchStartSizes called");
+    int64_t n = 0;
+    try {
+        while (!walker.Stopped() && walker.Next()) {
+            ++n;
+            if (n % 5 == 0) {
+                if (!CheckPowerState())
+                    data_.AbortFlag = true;
+                observer_.Pump();
+                ShowElapsedTime(data_, observer_);
+                if (data_.AbortFlag) {
+                    walker.Stop();
+                    break;
+                }
+            }
+            const WalkEntry& entry = walker.Current();
+            const int64_t c = data_.FileCount;
+            if (c % (c <= 5000 ? 200 : c <= 30000 ? 2000 : 5000) == 0)
+                observer_.SetStaticFile(entry.FullPath);
+            if (entry.Size <= 0)
+                continue;
+            if (!TakeOnce(entry))
+                continue;
+            ++data_.FileCount;
+            ++data_.SizedFileCount;
+            data_.CurrentFileDate = FileDate(entry);
+            Datei record;
+            record.Name = entry.Name;
+            record.FolderIndex = data_.Folders.RegisterFolder(entry.Folder);
+            record.Size = entry.Size;
+            record.Date = data_.CurrentFileDate;
+            data_.WorkList.push_back(std::move(record));
+            data_.PathBytes += entry.Size;
+            observer_.Pump();
+            ShowCountAndFile(observer_, data_.FileCount, entry.FullPath);
+        }
+    } catch (...) {
+    }
+}
+
+bool Search::RecordPulse(size_t index, const std::optional<std::string>& path) {
+    if (index % 20 == 0) {
+        if (!CheckPowerState())
+            data_.AbortFlag = true;
+        if (path)
+            observer_.SetStaticFile(*path);
+    }
+    if (index % 10 == 0) {
+        observer_.Pump();
+        ShowElapsedTime(data_, observer_);
+        if (data_.AbortFlag)
+            return false;
+    }
+    return true;
+}
+
+void Search::SpeedSearchStartFrags() {
+    WriteStepLog(kUnit, 205, "SpeedSearchStartFrags called");
+    auto& work = data_.WorkList;
+    observer_.ProgressReset(static_cast<int64_t>(work.size()));
+    size_t kept = 0;
+    data_.FileCount = 0;
+    try {
+        for (size_t m = 0; m < work.size(); ++m) {
+            const auto path = RecordPath(work[m]);
+            if (!RecordPulse(m, path))
+                break;
+            if (!path)
+                continue;
+            data_.CurrentFileDate = work[m].Date;
+            if (!PassesFileFilter(*path, work[m].Size))
+                continue;
+            const int64_t c = data_.FileCount;
+            if (c % (c <= 5000 ? 20 : c <= 30000 ? 200 : 2000) == 0)
+                observer_.SetStaticFile(*path);
+            const auto head = work[m].Size < 1024 ? FileCrc32(*path, reader_) : FileHeadCrc32(*path, reader_);
+            if (!head || work[m].Date == 0 || work[m].Size <= 0)
+                continue;
+            Datei record = std::move(work[m]);
+            record.Checksum = Crc32Text(*head);
+            work[kept++] = std::move(record);
+            ++data_.FileCount;
+            observer_.Pump();
+            StepProgressChecksum(data_, observer_, data_.FileCount);
+        }
+    } catch (...) {
+    }
+    work.resize(kept);
+    data_.FileCount = static_cast<int32_t>(kept);
+}
+
+void Search::SpeedSearchStart() {
+    WriteStepLog(kUnit, 204, "SpeedSearchStart called");
+    const int method = JobChecksumMethod(context_.Job);
+    const auto& source = data_.ResultList;
+    observer_.ProgressReset(static_cast<int64_t>(source.size()));
+    data_.WorkList.clear();
+    data_.WorkList.reserve(source.size());
+    try {
+        for (size_t i = 0; i < source.size(); ++i) {
+            const auto path = RecordPath(source[i]);
+            if (!RecordPulse(i, path))
+                break;
+            if (!path)
+                continue;
+            // A file whose checksum cannot be computed is dropped, never kept as an empty record.
+            const auto full = ChecksumOfFile(*path, static_cast<ChecksumMethod>(method), reader_);
+            if (!full)
+                continue;
+            Datei record = source[i];
+            record.Checksum = *full;
+            data_.WorkList.push_back(std::move(record));
+            observer_.Pump();
+            StepProgressChecksum(data_, observer_, static_cast<int64_t>(i));
+        }
+    } catch (...) {
+    }
+    data_.FileCount = static_cast<int32_t>(data_.WorkList.size());
+}
+
+void Search::PresentResult() {
+    try {
+        OrderResultBySizeAndChecksum(data_);
+        auto result = std::make_shared<SearchResult>();
+        result->Groups = BuildResultGroups(data_.ResultList);
+        result->Folders = std::make_shared<const FolderTable>(data_.Folders);
+        result->RecordCount = static_cast<int64_t>(data_.ResultList.size());
+        result->TotalCount = speedMode_ ? data_.SizedFileCount : data_.FileCount;
+        result->SpeedMode = speedMode_;
+        result->CounterText = LangText("ID5041") + " " + SizeToText(result->RecordCount) + " " + LangText("ID5042") +
+                              " " + SizeToText(result->TotalCount) + " " + LangText("ID5043");
+        result_ = result;
+        observer_.PresentResult(*result_);
+    } catch (...) {
+    }
+}
+
+void Search::Run(Mode mode) {
+    const bool soft = mode == Mode::Soft;
+    const auto& job = context_.Job;
+    speedMode_ = JobSpeedMode(job);
+    result_.reset();
+    if (soft)
+        WriteStepLog(kUnit, 20811, "ProcessSoftSearch called");
+    else
+        WriteStepLog(kUnit, 208, "ProcessSearch called");
+    DisplayParameters();
+    ShowElapsedTime(data_, observer_);
+    Report("ID5000");
+    if (!ClearData()) {
+        Report("ID5018");
+        ClosingActions();
+        return;
+    }
+    SetScreensaver(false);
+    observer_.SetButtonsBusy(true);
+    if (!CheckPowerState()) {
+        ClosingActions();
+        return;
+    }
+    CompileMasks();
+
+    // Pre-count: sizes the lists and the progress bar.
+    const auto& paths = JobPaths(job);
+    data_.PathCounts.assign(paths.size(), PathCount{});
+    WriteStepLog(kUnit, 207, "FullInitSearch called");
+    for (size_t i = 0; i < paths.size() && !data_.AbortFlag; ++i) {
+        if (!IsExistingFolder(paths[i]))
+            continue;
+        auto walker = PrepareFileFinder(paths[i]);
+        data_.PathBytes = 0;
+        Report("ID5020", ValueMarkup(paths[i]));
+        WriteStepLog(kUnit, 208, "FullInitSearch called with " + paths[i]);
+        CountPathFiles(*walker, i);
+    }
+    WriteStepLog(kUnit, 209, "FullInit closed");
+    ShowElapsedTime(data_, observer_);
+    if (data_.AbortFlag) {
+        // Stopped by the user: never reported as a search that found nothing.
+        ClosingActions();
+        return;
+    }
+
+    // Scan.
+    Report("ID5019");
+    data_.WorkList.reserve(static_cast<size_t>(data_.PreCountTotal) + 1000);
+    data_.Folders.Reset(data_.FolderEstimate);
+    if (speedMode_)
+        Report("ID5031");
+    for (size_t i = 0; i < paths.size() && !data_.AbortFlag; ++i) {
+        if (!IsExistingFolder(paths[i]))
+            continue;
+        auto walker = PrepareFileFinder(paths[i]);
+        data_.PathBytes = 0;
+        ShowElapsedTime(data_, observer_);
+        observer_.ProgressReset(data_.PathCounts[i].Files);
+        Report("ID5006", ValueMarkup(paths[i]));
+        data_.PathTotalText = SizeToMBText(data_.PathCounts[i].Bytes);
+        if (data_.AbortFlag) {
+            ClosingActions();
+            return;
+        }
+        if (speedMode_) {
+            // Sizes of every folder first: a file is dropped for want of a same-size partner only
+            // after all folders have been listed.
+            Report("ID5064");
+            SpeedSearchStartSizes(*walker);
+            if (!soft)
+                observer_.ProgressPosition(0);
+            if (data_.AbortFlag) {
+                ClosingActions();
+                return;
+            }
+        } else {
+            SearchStart(*walker);
+            if (!soft)
+                observer_.ProgressPosition(0);
+        }
+        data_.TotalBytes += data_.PathBytes;
+    }
+    if (speedMode_) {
+        SortBySizeDescending(data_.WorkList, static_cast<int64_t>(data_.WorkList.size()) - 1);
+        observer_.ProgressPosition(0);
+        if (KeepEqualSizes(data_, observer_) == StepStatus::Aborted) {
+            ClosingActions();
+            return;
+        }
+        data_.FileCount = 0;
+        Report("ID5065");
+        SpeedSearchStartFrags();
+        observer_.ProgressPosition(0);
+        if (data_.AbortFlag) {
+            ClosingActions();
+            return;
+        }
+    }
+
+    // Grouping.
+    ShowElapsedTime(data_, observer_);
+    Report("ID5025");
+    if (speedMode_) {
+        ShowElapsedTime(data_, observer_);
+        SortBySizeDescending(data_.WorkList, static_cast<int64_t>(data_.WorkList.size()) - 1);
+        observer_.ProgressPosition(0);
+        if (KeepEqualSizes(data_, observer_) == StepStatus::Aborted) {
+            ClosingActions();
+            return;
+        }
+    }
+    Report("ID5026");
+    SortByChecksum(data_.WorkList, static_cast<int64_t>(data_.WorkList.size()) - 1);
+    ShowElapsedTime(data_, observer_);
+    OrderChecksumRunsBySize(data_);
+    if (KeepEqualChecksums(data_, observer_) == StepStatus::Aborted) {
+        ClosingActions();
+        return;
+    }
+    ShowElapsedTime(data_, observer_);
+
+    if (speedMode_) {
+        Report("ID5035");
+        SpeedSearchStart();
+        ShowElapsedTime(data_, observer_);
+        Report("ID5026");
+        OrderChecksumRunsBySize(data_);
+        SortByChecksum(data_.WorkList, static_cast<int64_t>(data_.WorkList.size()) - 1);
+        // The sort is not stable: bring equal sizes together again inside each checksum run.
+        OrderChecksumRunsBySize(data_);
+        if (KeepEqualChecksums(data_, observer_) == StepStatus::Aborted) {
+            ClosingActions();
+            return;
+        }
+    }
+
+    ShowElapsedTime(data_, observer_);
+    if (JobByteCompare(job) && ByteToByteComparison(data_, observer_) == StepStatus::Aborted) {
+        ClosingActions();
+        return;
+    }
+
+    // Closing report.
+    Report("ID5027");
+    Report("ID5014");
+    ShowElapsedTime(data_, observer_);
+    Report("ID5015", ValueMarkup(SecondsToHMS((data_.LastTick - data_.SearchStartTick) / 1000)));
+    Report("ID5016", " <b><FONT color=\"clnavy\">" + SizeToMBText(data_.TotalBytes) + " MB</FONT></b>");
+
+    if (data_.ResultList.size() < 2) {
+        if (soft) {
+            observer_.ShowMessage(MessageKind::Information, LangText("ID5034"));
+            observer_.WriteNothingFoundLog();
+        } else {
+            observer_.WriteNothingFoundLog();
+            observer_.ShowMessage(MessageKind::Information, LangText("ID5034"));
+        }
+    } else {
+        Report("ID5024");
+        PresentResult();
+        observer_.ReportLine({}, "<b><FONT color=\"clnavy\">" + HtmlEscape(result_ ? result_->CounterText : "") +
+                                     "</FONT></b>");
+        Report("ID5028");
+        data_.WorkList.clear();
+        data_.ResultList.clear();
+        WriteStepLog(kUnit, 201, "AutoExp called");
+        if (context_.check_autoexport || context_.OptAutoExport)
+            observer_.AutoExport();
+        observer_.SetButtonsBusy(false);
+        SetScreensaver(true);
+    }
+    ClosingActions();
+    if (context_.OptAutoEnd || context_.OptAutoShutdown)
+        observer_.CloseMainWindow();
+}
+
+}  // namespace tf

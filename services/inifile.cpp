@@ -1,0 +1,288 @@
+#include "services/inifile.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "services/atomic_file.h"
+
+namespace tf {
+
+namespace {
+
+constexpr std::string_view kBom = "\xEF\xBB\xBF";
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && IsBlank(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && IsBlank(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+
+char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool HasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
+
+bool ValidSectionName(std::string_view s) {
+    return !s.empty() && Trim(s).size() == s.size() && !HasLineBreak(s) && s.find(']') == std::string_view::npos;
+}
+
+bool ValidKeyName(std::string_view s) {
+    return !s.empty() && Trim(s).size() == s.size() && !HasLineBreak(s) && s.find('=') == std::string_view::npos &&
+           s.front() != '[' && s.front() != ';';
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    c = LowerAscii(c);
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+// Decimal, or hexadecimal after "$" or "0x" (up to 32 bits, taken as a signed value), with an optional sign.
+bool ParseInteger(std::string_view s, int32_t& out) {
+    bool negative = false;
+    if (!s.empty() && (s.front() == '-' || s.front() == '+')) {
+        negative = s.front() == '-';
+        s.remove_prefix(1);
+    }
+    if (s.empty())
+        return false;
+    int64_t value = 0;
+    if (s.front() == '$' || (s.size() > 1 && s[0] == '0' && LowerAscii(s[1]) == 'x')) {
+        s.remove_prefix(s.front() == '$' ? 1 : 2);
+        if (s.empty() || s.size() > 8)
+            return false;
+        uint32_t bits = 0;
+        for (char c : s) {
+            const int d = HexDigit(c);
+            if (d < 0)
+                return false;
+            bits = bits << 4 | static_cast<uint32_t>(d);
+        }
+        value = static_cast<int32_t>(bits);
+    } else {
+        for (char c : s) {
+            if (c < '0' || c > '9')
+                return false;
+            value = value * 10 + (c - '0');
+            if (value > int64_t{std::numeric_limits<int32_t>::max()} + 1)
+                return false;
+        }
+    }
+    if (negative)
+        value = -value;
+    if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max())
+        return false;
+    out = static_cast<int32_t>(value);
+    return true;
+}
+
+}  // namespace
+
+bool IniNamesEqual(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (LowerAscii(a[i]) != LowerAscii(b[i]))
+            return false;
+    return true;
+}
+
+std::string IniValueFromText(std::string_view text) {
+    std::string_view v = Trim(text);
+    if (v.size() >= 2 && v.front() == v.back() && (v.front() == '"' || v.front() == '\''))
+        v = v.substr(1, v.size() - 2);
+    return std::string(v);
+}
+
+IniFile::IniFile(std::string fileName) : fileName_(std::move(fileName)) {
+    std::string content;
+    if (ReadWholeFileText(fileName_, content)) {
+        loaded_ = true;
+        SetText(content);
+    }
+}
+
+void IniFile::SetText(std::string_view text) {
+    preamble_.clear();
+    sections_.clear();
+    bom_ = text.substr(0, kBom.size()) == kBom;
+    if (bom_)
+        text.remove_prefix(kBom.size());
+    const size_t firstEnd = text.find('\n');
+    crlf_ = firstEnd == std::string_view::npos || (firstEnd > 0 && text[firstEnd - 1] == '\r');
+
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos)
+            end = text.size();
+        std::string_view raw = text.substr(pos, end - pos);
+        if (!raw.empty() && raw.back() == '\r')
+            raw.remove_suffix(1);
+        pos = end + 1;
+
+        const std::string_view t = Trim(raw);
+        if (!t.empty() && t.front() == '[') {
+            const size_t close = t.find(']');
+            const std::string_view name = close == std::string_view::npos ? t.substr(1) : t.substr(1, close - 1);
+            sections_.push_back(Section{std::string(Trim(name)), std::string(raw), {}});
+            continue;
+        }
+        Line line{std::string(raw), {}, {}};
+        if (!t.empty() && t.front() != ';') {
+            const size_t eq = t.find('=');
+            if (eq != std::string_view::npos) {
+                line.key = std::string(Trim(t.substr(0, eq)));
+                if (!line.key.empty())
+                    line.value = IniValueFromText(t.substr(eq + 1));
+            }
+        }
+        (sections_.empty() ? preamble_ : sections_.back().lines).push_back(std::move(line));
+    }
+}
+
+std::string IniFile::Text() const {
+    const std::string_view eol = crlf_ ? "\r\n" : "\n";
+    std::string out;
+    if (bom_)
+        out += kBom;
+    for (const auto& line : preamble_)
+        (out += line.raw) += eol;
+    for (const auto& section : sections_) {
+        (out += section.header) += eol;
+        for (const auto& line : section.lines)
+            (out += line.raw) += eol;
+    }
+    return out;
+}
+
+const IniFile::Section* IniFile::FindSection(std::string_view name) const {
+    for (const auto& section : sections_)
+        if (IniNamesEqual(section.name, name))
+            return &section;
+    return nullptr;
+}
+
+IniFile::Section* IniFile::FindSection(std::string_view name) {
+    return const_cast<Section*>(static_cast<const IniFile*>(this)->FindSection(name));
+}
+
+const IniFile::Line* IniFile::FindKey(std::string_view section, std::string_view key) const {
+    const Section* s = FindSection(section);
+    if (!s || key.empty())
+        return nullptr;
+    for (const auto& line : s->lines)
+        if (IniNamesEqual(line.key, key))
+            return &line;
+    return nullptr;
+}
+
+bool IniFile::SectionExists(std::string_view section) const { return FindSection(section) != nullptr; }
+
+bool IniFile::ValueExists(std::string_view section, std::string_view key) const {
+    return FindKey(section, key) != nullptr;
+}
+
+std::string IniFile::ReadString(std::string_view section, std::string_view key, std::string_view def) const {
+    const Line* line = FindKey(section, key);
+    return line ? line->value : std::string(def);
+}
+
+int32_t IniFile::ReadInteger(std::string_view section, std::string_view key, int32_t def) const {
+    const Line* line = FindKey(section, key);
+    int32_t value = 0;
+    return line && ParseInteger(line->value, value) ? value : def;
+}
+
+bool IniFile::ReadBool(std::string_view section, std::string_view key, bool def) const {
+    return ReadInteger(section, key, def ? 1 : 0) != 0;
+}
+
+std::vector<std::string> IniFile::ReadSections() const {
+    std::vector<std::string> names;
+    for (const auto& section : sections_) {
+        const bool seen = std::any_of(names.begin(), names.end(),
+                                      [&](const std::string& n) { return IniNamesEqual(n, section.name); });
+        if (!seen)
+            names.push_back(section.name);
+    }
+    return names;
+}
+
+std::vector<std::string> IniFile::ReadSection(std::string_view section) const {
+    std::vector<std::string> keys;
+    const Section* s = FindSection(section);
+    if (!s)
+        return keys;
+    for (const auto& line : s->lines) {
+        if (line.key.empty())
+            continue;
+        const bool seen =
+            std::any_of(keys.begin(), keys.end(), [&](const std::string& k) { return IniNamesEqual(k, line.key); });
+        if (!seen)
+            keys.push_back(line.key);
+    }
+    return keys;
+}
+
+bool IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
+    if (!ValidSectionName(section) || !ValidKeyName(key) || HasLineBreak(value))
+        return false;
+    std::string stored(value);
+    if (IniValueFromText(stored) != value)
+        stored = '"' + stored + '"';
+    Line line{std::string(key) + "=" + stored, std::string(key), std::string(value)};
+
+    Section* s = FindSection(section);
+    if (!s) {
+        sections_.push_back(Section{std::string(section), "[" + std::string(section) + "]", {}});
+        sections_.back().lines.push_back(std::move(line));
+        return true;
+    }
+    for (auto& existing : s->lines) {
+        if (IniNamesEqual(existing.key, key)) {
+            existing = std::move(line);
+            return true;
+        }
+    }
+    // After the section's last line with content, so that blank lines keep separating the sections.
+    auto it = s->lines.end();
+    while (it != s->lines.begin() && Trim(std::prev(it)->raw).empty())
+        --it;
+    s->lines.insert(it, std::move(line));
+    return true;
+}
+
+bool IniFile::WriteInteger(std::string_view section, std::string_view key, int32_t value) {
+    return WriteString(section, key, std::to_string(value));
+}
+
+bool IniFile::WriteBool(std::string_view section, std::string_view key, bool value) {
+    return WriteString(section, key, value ? "1" : "0");
+}
+
+void IniFile::EraseSection(std::string_view section) {
+    std::erase_if(sections_, [&](const Section& s) { return IniNamesEqual(s.name, section); });
+}
+
+void IniFile::DeleteKey(std::string_view section, std::string_view key) {
+    Section* s = FindSection(section);
+    if (!s || key.empty())
+        return;
+    // Every line of that key goes, so that a later duplicate cannot take its place.
+    std::erase_if(s->lines, [&](const Line& l) { return IniNamesEqual(l.key, key); });
+}
+
+bool IniFile::Save() const { return SaveAs(fileName_); }
+
+bool IniFile::SaveAs(const std::string& fileName) const {
+    return !fileName.empty() && WriteFileAtomically(fileName, Text());
+}
+
+}  // namespace tf

@@ -1,0 +1,459 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "app/search/search.h"
+#include "support/fake_file_reader.h"
+#include "support/fake_power_status.h"
+#include "support/fake_screen_saver.h"
+#include "platform/file_reader.h"
+#include "support/recording_observer.h"
+#include "services/crc32.h"
+#include "services/language.h"
+#include "support/test_env.h"
+
+namespace tf {
+namespace {
+
+using test::RecordingObserver;
+
+std::string Bytes(size_t n, char fill, size_t differAt = std::string::npos) {
+    std::string s(n, fill);
+    if (differAt < n)
+        s[differAt] = static_cast<char>(fill + 1);
+    return s;
+}
+
+// Little-endian CRC appended: every such message has the same CRC-32, whatever its contents.
+std::string WithOwnCrc(const std::string& body) {
+    uint32_t crc = UpdateCrc32(0xFFFFFFFFu, reinterpret_cast<const unsigned char*>(body.data()),
+                               static_cast<int64_t>(body.size())) ^ 0xFFFFFFFFu;
+    std::string out = body;
+    for (int i = 0; i < 4; ++i)
+        out += static_cast<char>((crc >> (8 * i)) & 0xFF);
+    return out;
+}
+
+class SearchTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        LanguageFile() = test::SourceDir() + "/data/lang/english.lng";
+        context.Job.lb_paths.clear();
+        context.Job.grp_calc.SetItemIndex(JobSettings::CalcMd5);
+    }
+
+    // A tree with two true pairs, a file that differs from its same-size partner only after the
+    // first kilobytes, a hard link, a unique file and two empty files.
+    void MakeTree() {
+        dir.write("a/one.txt", "same contents one");
+        dir.write("b/one copy.txt", "same contents one");
+        dir.write("a/deep/er/pic.JPG", Bytes(5000, 'p'));
+        dir.write("b/pic2.jpg", Bytes(5000, 'p'));
+        dir.write("b/pic-differs.jpg", Bytes(5000, 'p', 3000));
+        dir.write("c/unique.bin", "nothing else like it");
+        dir.write("c/empty1", "");
+        dir.write("c/empty2", "");
+        ASSERT_EQ(::link((dir.folder() + "a/one.txt").c_str(), (dir.folder() + "c/one-link.txt").c_str()), 0);
+    }
+
+    std::vector<std::set<std::string>> Groups() const {
+        std::vector<std::set<std::string>> out;
+        const auto result = search->Result();
+        if (!result)
+            return out;
+        for (const auto& g : result->Groups) {
+            std::set<std::string> names;
+            for (const auto& f : g.Files)
+                names.insert(result->Folders->FolderPath(f.FolderIndex).value() + f.Name);
+            out.push_back(names);
+        }
+        return out;
+    }
+
+    // Each group's files, by name only.
+    std::vector<std::vector<std::string>> GroupNames() const {
+        std::vector<std::vector<std::string>> out;
+        for (const auto& g : Groups()) {
+            std::vector<std::string> names;
+            for (const auto& p : g)
+                names.push_back(p.substr(p.rfind('/') + 1));
+            std::sort(names.begin(), names.end());
+            out.push_back(names);
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+
+    void Run(bool soft = false) {
+        search = std::make_unique<Search>(context, observer, power, screenSaver, *reader, MountTable({"/"}));
+        if (soft)
+            search->ProcessSoftSearch();
+        else
+            search->ProcessSearch();
+    }
+
+    test::TempDir dir;
+    SearchContext context;
+    RecordingObserver observer;
+    test::FakePowerStatus power;
+    test::FakeScreenSaver screenSaver;
+    FileReader* reader = &SystemFileReader();
+    std::unique_ptr<Search> search;
+};
+
+TEST_F(SearchTest, EveryModeAndMethodFindsTheSameGroups) {
+    MakeTree();
+    for (bool speed : {false, true}) {
+        for (int method : {0, 1, 2}) {
+            for (bool b2b : {false, true}) {
+                SCOPED_TRACE(std::string(speed ? "speed" : "plain") + " method " + std::to_string(method) +
+                             (b2b ? " b2b" : ""));
+                observer = RecordingObserver{};
+                context.Job.lb_paths = {dir.folder()};
+                context.Job.chk_use_vorthane = speed;
+                context.Job.chk_b2b = b2b;
+                context.Job.grp_calc.SetItemIndex(method);
+                Run();
+                // The hard link is the same file as one.txt, so it pairs with the copy, not with itself.
+                const auto names = GroupNames();
+                ASSERT_EQ(names.size(), 2u);
+                EXPECT_EQ(names[0].size(), 2u);
+                EXPECT_EQ(names[1], (std::vector<std::string>{"pic.JPG", "pic2.jpg"}));
+                EXPECT_TRUE(observer.Has("present"));
+                EXPECT_EQ(observer.events.back(), "busy:0");
+                const auto result = search->Result();
+                EXPECT_EQ(result->RecordCount, 4);
+                EXPECT_EQ(result->TotalCount, speed ? 6 : 6);  // non-empty files met, each once
+            }
+        }
+    }
+}
+
+TEST_F(SearchTest, FoldersGivenTwiceOrOverlappingNeverPairAFileWithItself) {
+    MakeTree();
+    for (bool speed : {false, true}) {
+        SCOPED_TRACE(speed ? "speed" : "plain");
+        context.Job.chk_use_vorthane = speed;
+        context.Job.lb_paths = {dir.folder(), dir.folder() + "a", dir.folder()};
+        Run();
+        EXPECT_EQ(GroupNames().size(), 2u);
+        for (const auto& g : Groups()) {
+            std::set<std::pair<dev_t, ino_t>> ids;
+            for (const auto& p : g) {
+                struct stat st {};
+                ASSERT_EQ(::stat(p.c_str(), &st), 0);
+                EXPECT_TRUE(ids.insert({st.st_dev, st.st_ino}).second) << p << " is listed twice";
+            }
+        }
+    }
+}
+
+TEST_F(SearchTest, SpeedModeFindsPartnersAcrossFolders) {
+    // Each folder holds one file of the size; only together do they make a pair.
+    dir.write("x/a.dat", Bytes(2000, 'q'));
+    dir.write("y/b.dat", Bytes(2000, 'q'));
+    context.Job.lb_paths = {dir.folder() + "x/", dir.folder() + "y/"};
+    context.Job.chk_use_vorthane = true;
+    Run();
+    EXPECT_EQ(GroupNames(), (std::vector<std::vector<std::string>>{{"a.dat", "b.dat"}}));
+    EXPECT_EQ(observer.Count("ID5031"), 1);
+    EXPECT_EQ(observer.Count("ID5064"), 2);
+    EXPECT_EQ(observer.Count("ID5065"), 1);
+}
+
+TEST_F(SearchTest, OnlyMissingFoldersEndsWithTheNothingFoundReport) {
+    context.Job.lb_paths = {dir.folder() + "gone/", ""};
+    context.Job.chk_use_vorthane = false;
+    Run();
+    const std::vector<std::string> expected{"ID5022", "ID5021", "ID5030", "ID5009", "ID5010", "ID5000",
+                                            "ID5005", "ID5019", "ID5025", "ID5026", "ID5027", "ID5014",
+                                            "ID5015", "ID5016"};
+    EXPECT_EQ(observer.Ids(), expected);
+    ASSERT_EQ(observer.messages.size(), 1u);
+    EXPECT_EQ(observer.messages[0].first, MessageKind::Information);
+    EXPECT_EQ(observer.messages[0].second, LangText("ID5034"));
+    const auto nothing = std::find(observer.events.begin(), observer.events.end(), "nothing-found");
+    const auto box = std::find(observer.events.begin(), observer.events.end(), "message");
+    EXPECT_LT(nothing, box);  // the report is written before the box
+    EXPECT_FALSE(observer.Has("present"));
+
+    observer = RecordingObserver{};
+    Run(/*soft=*/true);
+    const auto box2 = std::find(observer.events.begin(), observer.events.end(), "message");
+    const auto nothing2 = std::find(observer.events.begin(), observer.events.end(), "nothing-found");
+    EXPECT_LT(box2, nothing2);  // the twin asks first
+}
+
+TEST_F(SearchTest, SoftSearchInSpeedModeStillTakesFiles) {
+    MakeTree();
+    context.Job.lb_paths = {dir.folder()};
+    context.Job.chk_use_vorthane = true;
+    Run(/*soft=*/true);
+    EXPECT_EQ(GroupNames().size(), 2u);
+}
+
+TEST_F(SearchTest, EscDuringThePreCountEndsWithoutANothingFoundReport) {
+    MakeTree();
+    context.Job.lb_paths = {dir.folder()};
+    observer.onPump = [&] { search->Abort(); };
+    Run();
+    EXPECT_FALSE(observer.Has("nothing-found"));
+    EXPECT_FALSE(observer.Has("present"));
+    EXPECT_EQ(observer.Count("ID5019"), 0);
+    EXPECT_EQ(observer.events.back(), "busy:0");
+}
+
+TEST_F(SearchTest, EscDuringThePlainScanShowsWhatWasTaken) {
+    dir.write("1/a", "pair one");
+    dir.write("1/b", "pair one");
+    dir.write("2/c", "pair two");
+    dir.write("2/d", "pair two");
+    dir.write("3/e", "pair three");
+    dir.write("3/f", "pair three");
+    context.Job.lb_paths = {dir.folder() + "1/", dir.folder() + "2/", dir.folder() + "3/"};
+    context.Job.chk_use_vorthane = false;
+    bool pressed = false;
+    observer.onPump = [&] {
+        // Esc once, when the scan of the second folder has taken its first file.
+        if (!pressed && search->Data().FileCount == 3) {
+            pressed = true;
+            search->Abort();
+        }
+    };
+    Run();
+    EXPECT_EQ(observer.Count("ID5006"), 2);  // the third folder is not scanned
+    EXPECT_EQ(GroupNames(), (std::vector<std::vector<std::string>>{{"a", "b"}}));
+    EXPECT_EQ(observer.Count("ID5027"), 1);
+}
+
+TEST_F(SearchTest, EscDuringTheSizePassEndsWithoutReport) {
+    MakeTree();
+    context.Job.lb_paths = {dir.folder()};
+    context.Job.chk_use_vorthane = true;
+    observer.onPump = [&] {
+        if (search->Data().SizedFileCount > 0)
+            search->Abort();
+    };
+    Run();
+    EXPECT_EQ(observer.Count("ID5027"), 0);
+    EXPECT_FALSE(observer.Has("present"));
+    EXPECT_FALSE(observer.Has("nothing-found"));
+    EXPECT_EQ(observer.events.back(), "busy:0");
+}
+
+TEST_F(SearchTest, BatteryChecksStopBeforeThePreCount) {
+    MakeTree();
+    context.Job.lb_paths = {dir.folder()};
+    context.Prefs.chk_UseAPM = context.Prefs.check_Bat = context.Prefs.chk_percent = true;
+    context.Prefs.editpower = "10";
+    power.onMains = false;
+    power.batteryPercent = 5;
+    Run();
+    ASSERT_EQ(observer.messages.size(), 2u);
+    EXPECT_EQ(observer.messages[0].second, LangText("ID5044"));
+    EXPECT_EQ(observer.messages[1].second, LangText("ID5004"));
+    EXPECT_EQ(observer.Count("ID5020"), 0);
+    EXPECT_EQ(observer.events.back(), "busy:0");
+
+    // An unknown charge counts as 255 and stops only a limit of 255 or more.
+    observer = RecordingObserver{};
+    context.Prefs.check_Bat = false;
+    power.batteryPercent.reset();
+    Run();
+    EXPECT_TRUE(observer.messages.empty());
+    EXPECT_TRUE(observer.Has("present"));
+}
+
+TEST_F(SearchTest, ByteCompareDropsEqualChecksumsOfDifferentContents) {
+    // Same length, same head, same CRC-32, different bytes after the first kilobytes.
+    dir.write("k/a", WithOwnCrc(Bytes(3000, 'a')));
+    dir.write("k/b", WithOwnCrc(Bytes(3000, 'a', 2500)));
+    context.Job.lb_paths = {dir.folder()};
+    context.Job.grp_calc.SetItemIndex(JobSettings::CalcCrc32);
+    for (bool speed : {false, true}) {
+        SCOPED_TRACE(speed ? "speed" : "plain");
+        context.Job.chk_use_vorthane = speed;
+        context.Job.chk_b2b = false;
+        observer = RecordingObserver{};
+        Run();
+        EXPECT_EQ(GroupNames().size(), 1u) << "the fixture must collide";
+        context.Job.chk_b2b = true;
+        observer = RecordingObserver{};
+        Run();
+        EXPECT_TRUE(GroupNames().empty());
+        EXPECT_TRUE(observer.Has("nothing-found"));
+        EXPECT_EQ(observer.Count("ID5058"), 1);
+    }
+}
+
+TEST_F(SearchTest, ByteComparePartsTwoPairsUnderOneChecksum) {
+    const std::string x = WithOwnCrc(Bytes(2000, 'x')), y = WithOwnCrc(Bytes(2000, 'y'));
+    dir.write("m/1", x);
+    dir.write("m/2", y);
+    dir.write("m/3", x);
+    dir.write("m/4", y);
+    context.Job.lb_paths = {dir.folder()};
+    context.Job.grp_calc.SetItemIndex(JobSettings::CalcCrc32);
+    context.Job.chk_b2b = true;
+    context.Job.chk_use_vorthane = false;
+    Run();
+    auto names = GroupNames();
+    ASSERT_FALSE(names.empty());
+    std::set<std::string> all;
+    for (const auto& g : names)
+        all.insert(g.begin(), g.end());
+    EXPECT_EQ(all, (std::set<std::string>{"1", "2", "3", "4"}));
+    EXPECT_EQ(search->Result()->RecordCount, 4);
+}
+
+TEST_F(SearchTest, UnreadableFilesAreNeverDuplicates) {
+    MakeTree();
+    test::FakeFileReader nothingReadable;  // knows no file
+    reader = &nothingReadable;
+    context.Job.lb_paths = {dir.folder()};
+    for (int method : {0, 1, 2}) {
+        for (bool speed : {false, true}) {
+            SCOPED_TRACE(method);
+            context.Job.grp_calc.SetItemIndex(method);
+            context.Job.chk_use_vorthane = speed;
+            observer = RecordingObserver{};
+            Run();
+            EXPECT_TRUE(GroupNames().empty());
+            EXPECT_TRUE(observer.Has("nothing-found"));
+        }
+    }
+}
+
+TEST_F(SearchTest, RegexMasksCompileOnceAndBadOnesAreReported) {
+    MakeTree();
+    context.Job.lb_paths = {dir.folder(), dir.folder() + "b/"};
+    context.Job.chk_files_all = false;
+    context.Job.MaskKind.SetItemIndex(JobSettings::rd_regular);
+    context.Job.lb_files = {"(unclosed", "jpg$"};
+    Run();
+    ASSERT_EQ(observer.messages.size(), 1u);  // once per search, not per folder
+    EXPECT_EQ(observer.messages[0].second, LangText("ID5036") + " 0");
+    EXPECT_EQ(GroupNames(), (std::vector<std::vector<std::string>>{{"pic.JPG", "pic2.jpg"}}));
+
+    // No mask compiles: nothing is taken, rather than everything.
+    observer = RecordingObserver{};
+    context.Job.lb_files = {"(bad", "[also"};
+    Run();
+    EXPECT_EQ(observer.messages.size(), 3u);  // two bad masks, then nothing found
+    EXPECT_TRUE(GroupNames().empty());
+}
+
+TEST_F(SearchTest, CheckedExcludesSkipFoldersAndFiles) {
+    MakeTree();
+    context.Job.lb_paths = {dir.folder()};
+    context.Job.lb_excludes.Add("/deep/", true);
+    Run();
+    EXPECT_EQ(GroupNames().size(), 1u);  // pic.JPG lies below an excluded folder
+    context.Job.lb_excludes.Clear();
+    context.Job.lb_excludes.Add("/deep/", false);  // kept but not applied
+    Run();
+    EXPECT_EQ(GroupNames().size(), 2u);
+}
+
+TEST_F(SearchTest, FileFilterSizesAndWholeDays) {
+    auto& job = context.Job;
+    job.chk_files_all = false;
+    search = std::make_unique<Search>(context, observer, power, screenSaver, *reader, MountTable({"/"}));
+    const int64_t mb = 1048576;
+    struct Case {
+        const char* name;
+        int mode;
+        std::string value;
+        int64_t size;
+        bool passes;
+    } cases[] = {
+        {"at least 1 MB takes 1 MB", JobSettings::chk_files_sizeupto, "1", mb, true},
+        {"at least 1 MB refuses less", JobSettings::chk_files_sizeupto, "1", mb - 1, false},
+        {"below 1 MB takes less", JobSettings::chk_files_size_smaller, "1", mb - 1, true},
+        {"below 1 MB refuses 1 MB", JobSettings::chk_files_size_smaller, "1", mb, false},
+        {"absolute bytes", JobSettings::chk_files_sizeabs, "123", 123, true},
+        {"absolute other size", JobSettings::chk_files_sizeabs, "123", 124, false},
+        {"not a number switches the test off", JobSettings::chk_files_sizeabs, "12x", 5, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        JobSettings j = job;
+        j.chk_files_UseSizes = true;
+        j.SizeMode.SetItemIndex(c.mode);
+        j.ed_abs_size = j.ed_size_upto = j.ed_size_smaller = c.value;
+        SearchContext ctx = context;
+        ctx.Job = j;
+        Search s(ctx, observer, power, screenSaver, *reader, MountTable({"/"}));
+        s.Data().CurrentFileDate = 40000.5;
+        EXPECT_EQ(s.PassesFileFilter("/x/file", c.size), c.passes);
+    }
+
+    // A range of whole days: from the start of the first to the end of the last.
+    struct DateCase {
+        double date;
+        bool passes;
+    } dates[] = {{40000.0, true}, {40030.99, true}, {40031.0, false}, {39999.99, false}};
+    for (const auto& d : dates) {
+        SCOPED_TRACE(d.date);
+        SearchContext ctx = context;
+        ctx.Job.chk_files_UseDates = true;
+        ctx.Job.DateMode.SetItemIndex(JobSettings::rd_date_range);
+        ctx.Job.dt_from = 40000.8;  // the picker's time of day does not move the day
+        ctx.Job.dt_to = 40030.2;
+        Search s(ctx, observer, power, screenSaver, *reader, MountTable({"/"}));
+        s.Data().CurrentFileDate = d.date;
+        EXPECT_EQ(s.PassesFileFilter("/x/file", 10), d.passes);
+        // A size value that is not a number leaves the date test in force.
+        ctx.Job.chk_files_UseSizes = true;
+        ctx.Job.ed_size_smaller = "abc";
+        Search t(ctx, observer, power, screenSaver, *reader, MountTable({"/"}));
+        t.Data().CurrentFileDate = d.date;
+        EXPECT_EQ(t.PassesFileFilter("/x/file", 10), d.passes);
+    }
+}
+
+TEST_F(SearchTest, ScreenSaverIsRestoredToItsEarlierState) {
+    MakeTree();
+    context.Job.lb_paths = {dir.folder()};
+    context.Prefs.screensaveractive = true;
+    screenSaver.active = false;  // already held off by someone else's choice
+    Run();
+    ASSERT_FALSE(screenSaver.setActiveCalls.empty());
+    EXPECT_FALSE(screenSaver.setActiveCalls.front());
+    EXPECT_FALSE(screenSaver.setActiveCalls.back());
+}
+
+TEST_F(SearchTest, AutoExportAndAutoEnd) {
+    MakeTree();
+    context.Job.lb_paths = {dir.folder()};
+    context.OptAutoExport = true;
+    context.OptAutoEnd = true;
+    Run();
+    EXPECT_TRUE(observer.Has("export"));
+    EXPECT_EQ(observer.events.back(), "close");
+
+    observer = RecordingObserver{};
+    context.Job.lb_paths = {dir.folder() + "c/"};  // nothing to find there
+    Run();
+    EXPECT_FALSE(observer.Has("export"));
+    EXPECT_EQ(observer.events.back(), "close");
+}
+
+TEST_F(SearchTest, ReportValuesAreEscaped) {
+    context.Job.lb_paths = {dir.folder()};
+    context.JobDescription = "<b>mine & yours</b>";
+    Run();
+    bool found = false;
+    for (const auto& l : observer.lines)
+        if (l.id == "ID5021") {
+            found = true;
+            EXPECT_NE(l.html.find("&lt;b&gt;mine &amp; yours&lt;/b&gt;"), std::string::npos);
+        }
+    EXPECT_TRUE(found);
+}
+
+}  // namespace
+}  // namespace tf
