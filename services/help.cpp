@@ -2,7 +2,11 @@
 
 #include <sys/stat.h>
 
+#include "app/folders.h"
+#include "platform/message_service.h"
+#include "services/dialog_texts.h"
 #include "services/language.h"
+#include "services/qkutils.h"
 
 namespace tf {
 
@@ -12,6 +16,8 @@ bool IsFile(const std::string& path) {
     struct stat st{};
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
+
+std::string ProgramFolderNow() { return ProgramFolder().empty() ? GetProgramDir() : ProgramFolder(); }
 
 }  // namespace
 
@@ -44,6 +50,29 @@ std::string HelpFailureText(HelpOutcome outcome, const std::string& helpFile) {
            "displaying a CHM file";
 }
 
+HelpOutcome ShowHelpTopic(int32_t topic, DesktopShell& shell, MessageService& messages) {
+    const std::string folder = ProgramFolderNow();
+    const int language = ActiveLanguage();
+    const HelpOutcome outcome = OpenHelpTopic(shell, folder, language, topic);
+    if (outcome == HelpOutcome::Opened)
+        return outcome;
+    try {
+        MessageBoxRequest box;
+        box.Kind = MsgKind::Error;
+        box.Caption = "Information";
+        box.Text = HelpFailureText(outcome, folder + HelpFileName(language));
+        box.Buttons = ButtonSet(MsgButton::Ok);
+        box.DefaultButton = MsgButton::Ok;
+        box.Language = language;
+        messages.Show(box);
+    } catch (...) {
+        // Help never interrupts the window that asked for it.
+    }
+    return outcome;
+}
+
+HelpOutcome ShowHelpTopic(int32_t topic) { return ShowHelpTopic(topic, AppDesktopShell(), AppMessageService()); }
+
 std::string FaqAddress(int language) {
     return language == LangGerman ? "https://www.morvantis-software.de/tandriflex/faq.html"
                                   : "https://www.morvantis-software.de/tandriflex/en/faq.html";
@@ -72,6 +101,18 @@ std::string UpdaterFailureText(int language, const std::string& updaterPath) {
         return "Das Aktualisierungsprogramm konnte nicht gestartet werden:\n" + updaterPath +
                "\n\nTandriflex bleibt geöffnet.";
     return "The updater could not be started:\n" + updaterPath + "\n\nTandriflex stays open.";
+}
+
+bool FollowUpdaterLink(DesktopShell& shell, MessageService& messages) {
+    const std::string folder = ProgramFolderNow();
+    if (StartUpdater(shell, folder))
+        return true;
+    try {
+        MessageDlg(messages, UpdaterFailureText(ActiveLanguage(), UpdaterPath(folder)), MsgKind::Error,
+                   ButtonSet(MsgButton::Ok));
+    } catch (...) {
+    }
+    return false;
 }
 
 }  // namespace tf

@@ -6,6 +6,8 @@
 
 namespace tf {
 
+class MessageService;
+
 // The topic numbers of the help files; the name says which window or menu opens the topic.
 enum HelpTopic : int32_t {
     HelpTopicManual = 10001,            // main window: "Display manual"
@@ -41,6 +43,11 @@ HelpOutcome OpenHelpTopic(DesktopShell& shell, const std::string& programFolder,
 // shown whatever the interface language; empty for Opened.
 std::string HelpFailureText(HelpOutcome outcome, const std::string& helpFile);
 
+// Opens a topic as every dialog's help button does: the help file of the active language from the
+// program folder; when it does not open, an error box captioned "Information" says why. Never throws.
+HelpOutcome ShowHelpTopic(int32_t topic, DesktopShell& shell, MessageService& messages);
+HelpOutcome ShowHelpTopic(int32_t topic);
+
 // The product's FAQ page: a German one for language 1, an English one for every other.
 std::string FaqAddress(int language);
 bool OpenFaqPage(DesktopShell& shell, int language);
@@ -51,5 +58,8 @@ std::string UpdaterPath(const std::string& programFolder);
 bool StartUpdater(DesktopShell& shell, const std::string& programFolder);
 // Why the program stays open, in the interface language.
 std::string UpdaterFailureText(int language, const std::string& updaterPath);
+// The updater link: starts the updater; when it did not start, an error box says so. True when the
+// caller should close the main window (the updater runs).
+bool FollowUpdaterLink(DesktopShell& shell, MessageService& messages);
 
 }  // namespace tf

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "app/folders.h"
 #include "services/help.h"
 #include "services/language.h"
 #include "support/fake_desktop_shell.h"
+#include "support/fake_message_service.h"
 #include "support/test_env.h"
 
 namespace tf {
@@ -64,6 +66,48 @@ TEST(Help, TheUpdaterStartsFromTheProgramFolderAndReportsWhetherItRan) {
     EXPECT_TRUE(OpenFaqPage(shell, LangEnglish));
     ASSERT_EQ(shell.calls.size(), 2u);
     EXPECT_NE(shell.calls[0].target, shell.calls[1].target);
+}
+
+// Every help button and the updater link, as the windows call them.
+class HelpBoxes : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved = ProgramFolder();
+        ProgramFolder() = program.folder();
+    }
+    void TearDown() override {
+        ProgramFolder() = saved;
+        SetActiveLanguage(LangGerman);
+    }
+    test::TempDir program;
+    test::FakeDesktopShell shell;
+    test::FakeMessageService boxes;
+    std::string saved;
+};
+
+TEST_F(HelpBoxes, AHelpFileThatDoesNotOpenSaysWhyInAnErrorBoxCaptionedInformation) {
+    SetActiveLanguage(LangEnglish);
+    EXPECT_EQ(ShowHelpTopic(HelpTopicExport, shell, boxes), HelpOutcome::FileMissing);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].Kind, MsgKind::Error);
+    EXPECT_EQ(boxes.Boxes()[0].Caption, "Information");
+    EXPECT_EQ(boxes.Boxes()[0].Text, HelpFailureText(HelpOutcome::FileMissing, program.folder() + "english.chm"));
+
+    program.write("english.chm", "en");
+    EXPECT_EQ(ShowHelpTopic(HelpTopicExport, shell, boxes), HelpOutcome::Opened);
+    EXPECT_EQ(boxes.Boxes().size(), 1u);  // no box when it opened
+    ASSERT_EQ(shell.calls.size(), 1u);
+    EXPECT_EQ(shell.calls[0].topic, 10029);
+}
+
+TEST_F(HelpBoxes, TheProgramClosesForTheUpdaterOnlyWhenItStarted) {
+    EXPECT_TRUE(FollowUpdaterLink(shell, boxes));
+    EXPECT_TRUE(boxes.Boxes().empty());
+    shell.succeeds = false;
+    EXPECT_FALSE(FollowUpdaterLink(shell, boxes));
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].Kind, MsgKind::Error);
+    EXPECT_NE(boxes.Boxes()[0].Text.find(program.folder() + "update"), std::string::npos);
 }
 
 }  // namespace
