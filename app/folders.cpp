@@ -7,4 +7,9 @@ std::string& ProgramFolder() {
     return folder;
 }
 
+std::string& ExportFolder() {
+    static std::string folder;
+    return folder;
+}
+
 }  // namespace tf
