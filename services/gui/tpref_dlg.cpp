@@ -211,7 +211,11 @@ Tpref_dlg::Tpref_dlg(TPrefDlgLinks links, QWidget* parent) : QWidget(parent), li
     qApp->installEventFilter(this);
 }
 
-Tpref_dlg::~Tpref_dlg() = default;
+Tpref_dlg::~Tpref_dlg() {
+    // The tips window may outlive this dialog: its box must no longer reach it.
+    if (wiredTips_)
+        wiredTips_->OnStartTipsTurnedOff = nullptr;
+}
 
 void Tpref_dlg::BuildPages() {
     PageControl1 = Named(new QTabWidget(this), "PageControl1");
@@ -472,6 +476,7 @@ void Tpref_dlg::ApplyLanguageTexts() {
 
 void Tpref_dlg::SetTipsWindow(Ttips* tips) {
     links_.Tips = tips;
+    wiredTips_ = tips;
     if (!tips)
         return;
     tips->CheckTipOnStart()->setChecked(checktipsdlg->isChecked());

@@ -1,4 +1,5 @@
 #pragma once
+#include <QPointer>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -128,6 +129,7 @@ private:
     std::string ProgramFolderNow() const;
 
     TPrefDlgLinks links_;
+    QPointer<Ttips> wiredTips_;
     WindowTranslator* lang_ = nullptr;
     QWidget* PreferencesCaller_ = nullptr;
     int SelectedPriorRow_ = -1;  // table row clicked last; -1 before any click and after a reload

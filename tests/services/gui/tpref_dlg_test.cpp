@@ -421,6 +421,11 @@ TEST_F(PrefDlgTest, TheTipsBoxFollowsThePreferenceAndUncheckingItTurnsTipsOffAtO
     tips.CheckTipOnStart()->click();
     EXPECT_FALSE(Control<QCheckBox>("checktipsdlg")->isChecked());
     EXPECT_FALSE(LoadPreferences().ShowTips);
+
+    dlg.reset();  // a tips window that outlives the preferences no longer reaches them
+    tips.CheckTipOnStart()->setChecked(true);
+    tips.CheckTipOnStart()->click();
+    EXPECT_FALSE(tips.OnStartTipsTurnedOff);
 }
 
 }  // namespace
