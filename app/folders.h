@@ -11,4 +11,7 @@ std::string& ProgramFolder();
 // preferences; empty until then.
 std::string& ExportFolder();
 
+// $XDG_DATA_HOME/Morvantis Software/Tandriflex/ (created), for files the program folder cannot take.
+std::string WritableDataFolder();
+
 }  // namespace tf

@@ -23,6 +23,9 @@ public:
     // Exceptions of Consume pass through.
     virtual bool ReadFile(const std::string& path, std::uint64_t maxBytes, const Consumer& consume) = 0;
 
+    // True when several threads may read through this reader at once.
+    virtual bool ThreadSafe() const { return false; }
+
     bool ReadWholeFile(const std::string& path, const Consumer& consume) {
         return ReadFile(path, kWholeFile, consume);
     }
@@ -35,6 +38,7 @@ public:
     static constexpr std::size_t kBlockSize = 256 * 1024;
 
     bool ReadFile(const std::string& path, std::uint64_t maxBytes, const Consumer& consume) override;
+    bool ThreadSafe() const override { return true; }
 };
 
 // One shared system reader, the default of every checksum routine. Holds no state, so it may be

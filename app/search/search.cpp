@@ -6,6 +6,7 @@
 
 #include "app/search/byte_compare.h"
 #include "app/search/checksum.h"
+#include "app/search/parallel_checksums.h"
 #include "app/search/progress.h"
 #include "app/search/search_observer.h"
 #include "app/search/sort.h"
@@ -416,8 +417,44 @@ std::optional<std::string> Search::RecordPath(const Datei& record) const {
 
 void Search::SearchStart(FileWalker& walker) {
     WriteStepLog(kUnit, 209, "SearchStart called");
-    const int method = JobChecksumMethod(context_.Job);
+    const auto method = static_cast<ChecksumMethod>(JobChecksumMethod(context_.Job));
+    // Files that passed the filters wait in a batch; their checksums are computed on worker threads and
+    // the files are taken in walk order, so records and progress are those of a single thread.
+    struct Candidate {
+        std::string FullPath, Name, Folder;
+        int64_t Size;
+        double Date;
+    };
+    std::vector<Candidate> batch;
+    constexpr size_t kBatch = 256;
+    const auto takeBatch = [&] {
+        if (batch.empty())
+            return;
+        const auto compute = [&](size_t i) { return ChecksumOfFile(batch[i].FullPath, method, reader_); };
+        ParallelChecksums pool(batch.size(), compute,
+                               reader_.ThreadSafe() ? ParallelChecksums::ThreadsFor(batch.size()) : 1,
+                               data_.AbortFlag);
+        for (size_t i = 0; i < batch.size() && !data_.AbortFlag; ++i) {
+            auto checksum = pool.Take(i, [this] { observer_.Pump(); });
+            if (!checksum)
+                continue;
+            Candidate& c = batch[i];
+            Datei record;
+            record.Name = std::move(c.Name);
+            record.FolderIndex = data_.Folders.RegisterFolder(c.Folder);
+            record.Size = c.Size;
+            record.Checksum = std::move(*checksum);
+            record.Date = c.Date;
+            data_.WorkList.push_back(std::move(record));
+            ++data_.FileCount;
+            data_.PathBytes += c.Size;
+            observer_.Pump();
+            StepProgressScan(data_, observer_);
+        }
+        batch.clear();
+    };
     try {
+        int64_t met = 0;
         while (!walker.Stopped() && walker.Next()) {
             if (!CheckPowerState())
                 data_.AbortFlag = true;
@@ -430,31 +467,20 @@ void Search::SearchStart(FileWalker& walker) {
             data_.CurrentFileDate = FileDate(entry);
             if (!PassesFileFilter(entry.FullPath, entry.Size))
                 continue;
-            const int64_t n = data_.FileCount;
-            const int64_t every = n <= 10000 ? 2 : n <= 50000 ? 20 : n <= 100000 ? 50 : 200;
-            if (n % every == 0)
+            const int64_t every = met <= 10000 ? 2 : met <= 50000 ? 20 : met <= 100000 ? 50 : 200;
+            if (met++ % every == 0)
                 observer_.SetStaticFile(entry.FullPath);
             if (entry.Size <= 0 || data_.CurrentFileDate == 0)
                 continue;
             // A file met again (a folder given twice, overlapping folders, a hard link) is one file.
-            if (takenFiles_.count(FileId{entry.Dev, entry.Ino}))
+            if (!TakeOnce(entry))
                 continue;
-            const auto checksum = ChecksumOfFile(entry.FullPath, static_cast<ChecksumMethod>(method), reader_);
-            if (!checksum)
-                continue;
-            TakeOnce(entry);
-            Datei record;
-            record.Name = entry.Name;
-            record.FolderIndex = data_.Folders.RegisterFolder(entry.Folder);
-            record.Size = entry.Size;
-            record.Checksum = *checksum;
-            record.Date = data_.CurrentFileDate;
-            data_.WorkList.push_back(std::move(record));
-            ++data_.FileCount;
-            data_.PathBytes += entry.Size;
-            observer_.Pump();
-            StepProgressScan(data_, observer_);
+            batch.push_back(Candidate{entry.FullPath, entry.Name, entry.Folder, entry.Size, data_.CurrentFileDate});
+            if (batch.size() >= kBatch)
+                takeBatch();
         }
+        if (!data_.AbortFlag)
+            takeBatch();
     } catch (...) {
         // What was taken stays.
     }
@@ -520,27 +546,44 @@ bool Search::RecordPulse(size_t index, const std::optional<std::string>& path) {
 void Search::SpeedSearchStartFrags() {
     WriteStepLog(kUnit, 205, "SpeedSearchStartFrags called");
     auto& work = data_.WorkList;
-    observer_.ProgressReset(static_cast<int64_t>(work.size()));
-    size_t kept = 0;
+    const size_t n = work.size();
+    observer_.ProgressReset(static_cast<int64_t>(n));
     data_.FileCount = 0;
-    try {
-        for (size_t m = 0; m < work.size(); ++m) {
-            const auto path = RecordPath(work[m]);
-            if (!RecordPulse(m, path))
-                break;
-            if (!path)
-                continue;
+    // The file filter runs here, in list order; the head CRCs of the files it takes are read ahead on
+    // worker threads and handed over in the same order.
+    std::vector<std::optional<std::string>> paths(n);
+    std::vector<int64_t> sizes(n);
+    std::vector<char> passes(n, 0);
+    for (size_t m = 0; m < n; ++m) {
+        paths[m] = RecordPath(work[m]);
+        sizes[m] = work[m].Size;
+        if (paths[m] && work[m].Size > 0 && work[m].Date != 0) {
             data_.CurrentFileDate = work[m].Date;
-            if (!PassesFileFilter(*path, work[m].Size))
+            passes[m] = PassesFileFilter(*paths[m], work[m].Size);
+        }
+    }
+    const auto head = [&](size_t m) -> std::optional<std::string> {
+        if (!passes[m])
+            return std::nullopt;
+        const auto crc = sizes[m] < 1024 ? FileCrc32(*paths[m], reader_) : FileHeadCrc32(*paths[m], reader_);
+        return crc ? std::optional<std::string>(Crc32Text(*crc)) : std::nullopt;
+    };
+    size_t kept = 0;
+    try {
+        ParallelChecksums pool(n, head, reader_.ThreadSafe() ? ParallelChecksums::ThreadsFor(n) : 1, data_.AbortFlag);
+        for (size_t m = 0; m < n; ++m) {
+            if (!RecordPulse(m, paths[m]))
+                break;
+            if (!passes[m])
                 continue;
             const int64_t c = data_.FileCount;
             if (c % (c <= 5000 ? 20 : c <= 30000 ? 200 : 2000) == 0)
-                observer_.SetStaticFile(*path);
-            const auto head = work[m].Size < 1024 ? FileCrc32(*path, reader_) : FileHeadCrc32(*path, reader_);
-            if (!head || work[m].Date == 0 || work[m].Size <= 0)
+                observer_.SetStaticFile(*paths[m]);
+            auto text = pool.Take(m, [this] { observer_.Pump(); });
+            if (!text)
                 continue;
             Datei record = std::move(work[m]);
-            record.Checksum = Crc32Text(*head);
+            record.Checksum = std::move(*text);
             work[kept++] = std::move(record);
             ++data_.FileCount;
             observer_.Pump();
@@ -554,24 +597,31 @@ void Search::SpeedSearchStartFrags() {
 
 void Search::SpeedSearchStart() {
     WriteStepLog(kUnit, 204, "SpeedSearchStart called");
-    const int method = JobChecksumMethod(context_.Job);
+    const auto method = static_cast<ChecksumMethod>(JobChecksumMethod(context_.Job));
     const auto& source = data_.ResultList;
-    observer_.ProgressReset(static_cast<int64_t>(source.size()));
+    const size_t n = source.size();
+    observer_.ProgressReset(static_cast<int64_t>(n));
     data_.WorkList.clear();
-    data_.WorkList.reserve(source.size());
+    data_.WorkList.reserve(n);
+    std::vector<std::optional<std::string>> paths(n);
+    for (size_t i = 0; i < n; ++i)
+        paths[i] = RecordPath(source[i]);
+    const auto full = [&](size_t i) -> std::optional<std::string> {
+        return paths[i] ? ChecksumOfFile(*paths[i], method, reader_) : std::nullopt;
+    };
     try {
-        for (size_t i = 0; i < source.size(); ++i) {
-            const auto path = RecordPath(source[i]);
-            if (!RecordPulse(i, path))
+        ParallelChecksums pool(n, full, reader_.ThreadSafe() ? ParallelChecksums::ThreadsFor(n) : 1, data_.AbortFlag);
+        for (size_t i = 0; i < n; ++i) {
+            if (!RecordPulse(i, paths[i]))
                 break;
-            if (!path)
+            if (!paths[i])
                 continue;
             // A file whose checksum cannot be computed is dropped, never kept as an empty record.
-            const auto full = ChecksumOfFile(*path, static_cast<ChecksumMethod>(method), reader_);
-            if (!full)
+            auto checksum = pool.Take(i, [this] { observer_.Pump(); });
+            if (!checksum)
                 continue;
             Datei record = source[i];
-            record.Checksum = *full;
+            record.Checksum = std::move(*checksum);
             data_.WorkList.push_back(std::move(record));
             observer_.Pump();
             StepProgressChecksum(data_, observer_, static_cast<int64_t>(i));

@@ -457,3 +457,48 @@ TEST_F(SearchTest, ReportValuesAreEscaped) {
 
 }  // namespace
 }  // namespace tf
+
+namespace tf {
+namespace {
+
+// The system reader, but saying it must not be shared between threads: the passes then run on one.
+class SingleThreadReader final : public FileReader {
+public:
+    bool ReadFile(const std::string& path, std::uint64_t maxBytes, const Consumer& consume) override {
+        return SystemFileReader().ReadFile(path, maxBytes, consume);
+    }
+};
+
+TEST_F(SearchTest, ChecksumsOnWorkerThreadsLeaveTheSameOrderedResult) {
+    for (int i = 0; i < 300; ++i) {
+        const std::string body = "content " + std::to_string(i % 60) + std::string(static_cast<size_t>(i % 60 % 7) * 400, 'z');
+        dir.write("t" + std::to_string(i % 5) + "/f" + std::to_string(i), body);
+    }
+    context.Job.lb_paths = {dir.folder()};
+    const auto ordered = [&] {
+        std::vector<std::string> out;
+        for (const auto& g : search->Result()->Groups)
+            for (const auto& f : g.Files)
+                out.push_back(g.Checksum + " " + f.Name);
+        return out;
+    };
+    SingleThreadReader single;
+    for (bool speed : {true, false}) {
+        SCOPED_TRACE(speed ? "speed" : "plain");
+        context.Job.chk_use_vorthane = speed;
+        reader = &SystemFileReader();
+        observer = RecordingObserver{};
+        Run();
+        const auto parallel = ordered();
+        const auto parallelLines = observer.lines.size();
+        reader = &single;
+        observer = RecordingObserver{};
+        Run();
+        EXPECT_EQ(ordered(), parallel);
+        EXPECT_EQ(observer.lines.size(), parallelLines);
+        EXPECT_GT(parallel.size(), 200u);
+    }
+}
+
+}  // namespace
+}  // namespace tf

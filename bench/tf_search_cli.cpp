@@ -1,0 +1,76 @@
+// Headless search over folders, printing the duplicate groups as blocks of full paths.
+//   tf_search_cli --mode plain|speed --method crc32|md5|sha1 [--b2b] FOLDER [FOLDER...]
+// Used by bench/compare_peers.sh to measure the engine against other duplicate finders.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "app/search/search.h"
+#include "app/search/search_observer.h"
+#include "platform/file_reader.h"
+#include "platform/power_status.h"
+#include "platform/screen_saver.h"
+
+namespace {
+
+class Quiet : public tf::SearchObserver {};
+
+class NoScreenSaver : public tf::ScreenSaver {
+public:
+    bool Active() override { return true; }
+    void SetActive(bool) override {}
+};
+
+int Usage() {
+    std::fprintf(stderr, "usage: tf_search_cli --mode plain|speed --method crc32|md5|sha1 [--b2b] FOLDER...\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    tf::SearchContext context;
+    auto& job = context.Job;
+    job.lb_paths.clear();
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--mode" && i + 1 < argc) {
+            const std::string v = argv[++i];
+            if (v != "plain" && v != "speed")
+                return Usage();
+            job.chk_use_vorthane = v == "speed";
+        } else if (arg == "--method" && i + 1 < argc) {
+            const std::string v = argv[++i];
+            const int method = v == "crc32" ? 0 : v == "md5" ? 1 : v == "sha1" ? 2 : -1;
+            if (method < 0)
+                return Usage();
+            job.grp_calc.SetItemIndex(method);
+        } else if (arg == "--b2b") {
+            job.chk_b2b = true;
+        } else if (!arg.empty() && arg[0] == '-') {
+            return Usage();
+        } else {
+            job.lb_paths.push_back(arg.back() == '/' ? arg : arg + "/");
+        }
+    }
+    if (job.lb_paths.empty())
+        return Usage();
+    job.chk_option_folder = true;
+
+    Quiet observer;
+    tf::SysfsPowerStatus power;
+    NoScreenSaver screenSaver;
+    tf::Search search(context, observer, power, screenSaver, tf::SystemFileReader(), tf::MountTable::ReadSystem());
+    search.ProcessSearch();
+    const auto result = search.Result();
+    if (!result)
+        return 0;
+    std::string out;
+    for (const auto& group : result->Groups) {
+        for (const auto& file : group.Files)
+            out += result->Folders->FolderPath(file.FolderIndex).value_or("?") + file.Name + "\n";
+        out += "\n";
+    }
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    return 0;
+}
