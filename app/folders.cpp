@@ -10,11 +10,6 @@ std::string& ProgramFolder() {
     return folder;
 }
 
-std::string& ExportFolder() {
-    static std::string folder;
-    return folder;
-}
-
 }  // namespace tf
 
 namespace tf {

@@ -7,10 +7,6 @@ namespace tf {
 // Set once at start by the main unit; empty until then.
 std::string& ProgramFolder();
 
-// The folder exports and the step log go to, with a trailing "/". Set at start and by the
-// preferences; empty until then.
-std::string& ExportFolder();
-
 // $XDG_DATA_HOME/Morvantis Software/Tandriflex/ (created), for files the program folder cannot take.
 std::string WritableDataFolder();
 

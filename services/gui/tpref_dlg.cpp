@@ -481,16 +481,27 @@ void Tpref_dlg::SetTipsWindow(Ttips* tips) {
         return;
     tips->CheckTipOnStart()->setChecked(checktipsdlg->isChecked());
     connect(checktipsdlg, &QCheckBox::toggled, tips, [tips](bool on) { tips->CheckTipOnStart()->setChecked(on); });
+    // Only this one value changes in the store: the controls may not hold what others stored since.
     tips->OnStartTipsTurnedOff = [this] {
-        if (!loaded_)
-            LoadPreferences();
         checktipsdlg->setChecked(false);
-        SavePreferences();
+        Preferences stored = tf::LoadPreferences();
+        stored.ShowTips = false;
+        tf::SavePreferences(stored);
     };
 }
 
 std::string Tpref_dlg::ProgramFolderNow() const {
     return ProgramFolder().empty() ? GetProgramDir() : ProgramFolder();
+}
+
+std::string Tpref_dlg::ExportFolder() const {
+    return links_.GetExportFolder ? links_.GetExportFolder() : exportFolder_;
+}
+
+void Tpref_dlg::SetExportFolder(const std::string& folder) {
+    exportFolder_ = folder;
+    if (links_.SetExportFolder)
+        links_.SetExportFolder(folder);
 }
 
 std::string Tpref_dlg::Ids(int number) const { return lang_->Ids(number); }
@@ -529,7 +540,7 @@ void Tpref_dlg::LoadPreferences() {
     editpower->setText(Q(p.Percent));
     ed_exportdir->setText(PathText(p.ExportDir));
     ed_exportdir->setToolTip(ed_exportdir->text());
-    ExportFolder() = SettleExportFolder(p.ExportDir, ProgramFolderNow());
+    SetExportFolder(SettleExportFolder(p.ExportDir, ProgramFolderNow()));
     chk_var_exportnames->setChecked(p.VariableExportNames);
     cb_priority->setCurrentIndex(p.Priority >= 0 && p.Priority < cb_priority->count() ? p.Priority : -1);
     checkpriority->setChecked(p.UsePriority);
@@ -864,7 +875,7 @@ void Tpref_dlg::BuSelExportDirClick() {
     const std::string chosen = AddBackslash(*folder);
     ed_exportdir->setText(PathText(chosen));
     ed_exportdir->setToolTip(ed_exportdir->text());
-    ExportFolder() = chosen;
+    SetExportFolder(chosen);
 }
 
 }  // namespace tf

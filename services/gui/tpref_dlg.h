@@ -34,6 +34,10 @@ struct TPrefDlgLinks {
     QWidget* MainWindow = nullptr;  // shown again when the dialog closes
     QWidget* ExportDialog = nullptr;  // Texp_dlg: "Display export dialog", and the caller it may be
     Ttips* Tips = nullptr;            // see Tpref_dlg::SetTipsWindow
+    // The program's export folder (ExportFolder), read and set through its owner. Without them the
+    // dialog keeps the folder itself.
+    std::function<std::string()> GetExportFolder;
+    std::function<void(const std::string&)> SetExportFolder;
     // THauptform::ShowHelpTopic; by default the help of services/help.h.
     std::function<void(QWidget* caller, int32_t topic)> ShowHelpTopic;
     // The result tree's column captions after a language switch.
@@ -60,17 +64,19 @@ public:
 
     TPrefDlgLinks& Links() { return links_; }
     // Wires the tips window: its start box mirrors checktipsdlg, and unchecking it there turns
-    // "ShowTips" off and saves the preferences.
+    // "ShowTips" off in the store at once.
     void SetTipsWindow(Ttips* tips);
 
-    // The stored preferences into the controls (also ExportFolder and the step-log file), then the
-    // stored process priority is applied.
+    // The stored preferences into the controls (also the export folder and the step-log file),
+    // then the stored process priority is applied.
     void LoadPreferences();
     // The controls into the store. Before the first load it loads first, so that controls that
     // never held the stored values cannot overwrite them.
     void SavePreferences();
     // The controls as they stand.
     Preferences CurrentPreferences() const;
+    // The export folder as the dialog knows it (through the links when they are set).
+    std::string ExportFolder() const;
 
     // The XML revision text ("2" for revision 2.0), part of the export settings.
     std::string RevisionText() const;
@@ -127,6 +133,7 @@ private:
     int Message(const std::string& text, MsgKind kind, MsgButtons buttons);
     std::string Ids(int number) const;
     std::string ProgramFolderNow() const;
+    void SetExportFolder(const std::string& folder);
 
     TPrefDlgLinks links_;
     QPointer<Ttips> wiredTips_;
@@ -134,6 +141,7 @@ private:
     QWidget* PreferencesCaller_ = nullptr;
     int SelectedPriorRow_ = -1;  // table row clicked last; -1 before any click and after a reload
     bool loaded_ = false;
+    std::string exportFolder_;
 
     QTabWidget* PageControl1 = nullptr;
     QPushButton* Buhelp = nullptr;

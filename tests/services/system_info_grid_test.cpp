@@ -63,10 +63,9 @@ TEST(ProgramFiles, AnUnwritableProgramFolderSendsTheFileToTheUserDataFolder) {
     EXPECT_EQ(WriteProgramFile(program.folder(), "Debug_Tandriflex.html", "a"), program.folder() + "Debug_Tandriflex.html");
 
     const std::string data = std::getenv("XDG_DATA_HOME");
-    EXPECT_EQ(UserDataFolder(), data + "/Morvantis Software/Tandriflex/");
     const std::string missing = program.folder() + "gone/";
     const std::string written = WriteProgramFile(missing, "Debug_Tandriflex.html", "b");
-    EXPECT_EQ(written, UserDataFolder() + "Debug_Tandriflex.html");
+    EXPECT_EQ(written, data + "/Morvantis Software/Tandriflex/Debug_Tandriflex.html");
     std::string text;
     EXPECT_TRUE(ReadWholeFileText(written, text));
     EXPECT_EQ(text, "b");

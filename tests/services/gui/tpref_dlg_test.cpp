@@ -19,7 +19,6 @@
 #include "services/gui/ttips.h"
 #include "services/inis.h"
 #include "services/language.h"
-#include "services/program_files.h"
 #include "services/reghelp.h"
 #include "services/restore_points.h"
 #include "services/steplog.h"
@@ -36,7 +35,6 @@ class PrefDlgTest : public ::testing::Test {
 protected:
     void SetUp() override {
         savedProgram = ProgramFolder();
-        savedExport = ExportFolder();
         savedLanguageFile = LanguageFile();
         savedStepLog = StepLog();
         ProgramFolder() = program.folder();
@@ -46,7 +44,6 @@ protected:
     void TearDown() override {
         dlg.reset();
         ProgramFolder() = savedProgram;
-        ExportFolder() = savedExport;
         LanguageFile() = savedLanguageFile;
         StepLog() = savedStepLog;
         SetActiveLanguage(LangGerman);
@@ -71,6 +68,8 @@ protected:
             return chosenFolder;
         };
         links.PrintHtml = [](QWidget*, const QString&) {};
+        links.GetExportFolder = [this] { return exportFolder; };
+        links.SetExportFolder = [this](const std::string& folder) { exportFolder = folder; };
         dlg = std::make_unique<Tpref_dlg>(links);
         return *dlg;
     }
@@ -106,7 +105,8 @@ protected:
     std::vector<std::string> chooserCaptions;
     std::optional<std::string> chosenFolder;
     std::unique_ptr<Tpref_dlg> dlg;
-    std::string savedProgram, savedExport, savedLanguageFile;
+    std::string savedProgram, savedLanguageFile;
+    std::string exportFolder;  // the main window's
     StepLogState savedStepLog;
 };
 
@@ -149,7 +149,7 @@ TEST_F(PrefDlgTest, ShowingLoadsEveryPreferenceAndHidingSavesThem) {
     dlg->show();
     EXPECT_EQ(dlg->CurrentPreferences(), stored);
     EXPECT_EQ(GridTexts(), (std::vector<std::string>{".doc=5", ".DOC=7", "="}));
-    EXPECT_EQ(ExportFolder(), program.folder());
+    EXPECT_EQ(exportFolder, program.folder());
     EXPECT_EQ(StepLog().StepLogFile, program.folder() + "_Steplog.log");
     EXPECT_EQ(priority.requested, std::vector<int>{19});  // the stored idle priority took effect at once
 
@@ -351,7 +351,7 @@ TEST_F(PrefDlgTest, LanguageSwitchChangesEveryTextAndIsStoredAtOnce) {
 TEST_F(PrefDlgTest, SystemGridIsFilledOnActivationAndExportedEscaped) {
     Make();
     dlg->show();
-    ExportFolder() = program.folder() + "a<b>&c/";
+    exportFolder = program.folder() + "a<b>&c/";
     dlg->FormActivate();
     const auto rows = dlg->SystemGridRows();
     ASSERT_EQ(rows.size(), 17u);
@@ -360,7 +360,7 @@ TEST_F(PrefDlgTest, SystemGridIsFilledOnActivationAndExportedEscaped) {
     EXPECT_EQ(rows[3][0], "Version");
     EXPECT_EQ(rows[5][0], "tandriflex");
     EXPECT_EQ(rows[16], (std::array<std::string, 2>{"Exportorder:", program.folder() + "a<b>&c/"}));
-    EXPECT_EQ(Control<QLineEdit>("ed_exportdir")->text().toStdString(), ExportFolder());
+    EXPECT_EQ(Control<QLineEdit>("ed_exportdir")->text().toStdString(), exportFolder);
 
     Click("buexport");
     const std::string page = program.folder() + "Debug_Tandriflex.html";
@@ -376,21 +376,21 @@ TEST_F(PrefDlgTest, SystemGridIsFilledOnActivationAndExportedEscaped) {
     ProgramFolder() = program.folder() + "missing/";
     Click("buexport");
     ASSERT_EQ(shell.calls.size(), 2u);
-    EXPECT_EQ(shell.calls[1].target, UserDataFolder() + "Debug_Tandriflex.html");
+    EXPECT_EQ(shell.calls[1].target, WritableDataFolder() + "Debug_Tandriflex.html");
     std::filesystem::remove(shell.calls[1].target);
 }
 
 TEST_F(PrefDlgTest, ChosenExportFolderTakesEffectAtOnce) {
     Make();
     dlg->show();
-    ExportFolder() = "/old/";
+    exportFolder = "/old/";
     chosenFolder = std::nullopt;
     Click("BuSelExportDir");
-    EXPECT_EQ(ExportFolder(), "/old/");
+    EXPECT_EQ(exportFolder, "/old/");
     chosenFolder = "/media/usb/export";
     Click("BuSelExportDir");
     EXPECT_EQ(chooserCaptions, (std::vector<std::string>{"Ordner angeben", "Ordner angeben"}));
-    EXPECT_EQ(ExportFolder(), "/media/usb/export/");
+    EXPECT_EQ(exportFolder, "/media/usb/export/");
     auto* edit = Control<QLineEdit>("ed_exportdir");
     EXPECT_EQ(edit->text(), QStringLiteral("/media/usb/export/"));
     EXPECT_EQ(edit->toolTip(), edit->text());
@@ -418,9 +418,13 @@ TEST_F(PrefDlgTest, TheTipsBoxFollowsThePreferenceAndUncheckingItTurnsTipsOffAtO
     Control<QCheckBox>("checktipsdlg")->setChecked(true);
     dlg->SavePreferences();
     EXPECT_TRUE(LoadPreferences().ShowTips);
+    Preferences elsewhere = LoadPreferences();  // another window changed the store meanwhile
+    elsewhere.CheckSysExt = false;
+    SavePreferences(elsewhere);
     tips.CheckTipOnStart()->click();
     EXPECT_FALSE(Control<QCheckBox>("checktipsdlg")->isChecked());
     EXPECT_FALSE(LoadPreferences().ShowTips);
+    EXPECT_FALSE(LoadPreferences().CheckSysExt);
 
     dlg.reset();  // a tips window that outlives the preferences no longer reaches them
     tips.CheckTipOnStart()->setChecked(true);
