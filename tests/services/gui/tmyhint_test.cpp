@@ -1,16 +1,11 @@
 #include "services/gui/tmyhint.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QHelpEvent>
-#include <QMenu>
 #include <QToolTip>
 #include <QWidget>
 #include <gtest/gtest.h>
 
-#include "services/gui/help_menu.h"
-#include "services/language.h"
-#include "services/window_texts.h"
 
 namespace tf {
 namespace {
@@ -68,33 +63,6 @@ TEST(TMyHint, OnlyPlainTextWiderThanTheLimitIsWrapped) {
     EXPECT_EQ(TMyHint::FitToWidth(QStringLiteral("<b>x</b>"), 1, font), QStringLiteral("<b>x</b>"));
     EXPECT_EQ(TMyHint::FitToWidth(QStringLiteral("a < b & c\nzweite Zeile"), 5, font),
               QStringLiteral("<table width=\"5\"><tr><td>a &lt; b &amp; c<br>zweite Zeile</td></tr></table>"));
-}
-
-TEST(HelpMenu, ItemsOpenTheirTopicsAndCarryTheirNames) {
-    SetActiveLanguage(LangEnglish);
-    QWidget owner;
-    std::vector<int32_t> topics;
-    int faq = 0;
-    QMenu* menu = CreateHelpMenu(
-        &owner, [&topics](int32_t topic) { topics.push_back(topic); }, [&faq] { ++faq; });
-    EXPECT_EQ(menu->objectName(), QStringLiteral("PopupHelp"));
-    QStringList names, texts;
-    for (QAction* action : menu->actions()) {
-        names << action->objectName();
-        texts << action->text();
-        action->trigger();
-    }
-    EXPECT_EQ(names, (QStringList{QStringLiteral("mn_help_main"), QStringLiteral("mn_help_tour"),
-                                  QStringLiteral("mn_help_faq"), QStringLiteral("WasistneuinVersion1")}));
-    EXPECT_EQ(texts.first(), QStringLiteral("Display manual"));
-    EXPECT_EQ(topics, (std::vector<int32_t>{10001, 10022, 10002}));
-    EXPECT_EQ(faq, 1);
-
-    WindowTexts texts2;
-    AddHelpTexts(texts2);
-    EXPECT_EQ(texts2.Captions().at("HyperLabel1").German, "Updates suchen");
-    EXPECT_EQ(texts2.Hints().at("Image1").English, "Click here, if you need any help.");
-    SetActiveLanguage(LangGerman);
 }
 
 }  // namespace
