@@ -7,4 +7,9 @@ std::string& ProgramFolder() {
     return folder;
 }
 
+std::string& JobFolder() {
+    static std::string folder;
+    return folder;
+}
+
 }  // namespace tf

@@ -7,4 +7,8 @@ namespace tf {
 // Set once at start by the main unit; empty until then.
 std::string& ProgramFolder();
 
+// The job folder with a trailing "/": where job file dialogs open and where a job file named
+// without a folder goes. Set at start by the main unit; empty until then.
+std::string& JobFolder();
+
 }  // namespace tf
