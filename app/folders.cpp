@@ -10,6 +10,11 @@ std::string& ProgramFolder() {
     return folder;
 }
 
+std::string& JobFolder() {
+    static std::string folder;
+    return folder;
+}
+
 }  // namespace tf
 
 namespace tf {

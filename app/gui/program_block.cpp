@@ -2,25 +2,57 @@
 
 #include <QApplication>
 
+#include "app/folders.h"
 #include "app/gui/thauptform.h"
+#include "app/gui/tjobform.h"
 #include "app/search/search.h"
-#include "platform/file_reader.h"
+#include "platform/desktop_shell.h"
+#include "services/gui/tpref_dlg.h"
+#include "services/gui/ttips.h"
+#include "services/help.h"
 #include "services/inis.h"
 #include "services/language.h"
+#include "services/restore_points.h"
 
 namespace tf {
 
 ProgramBlock::ProgramBlock(const CommandLine& commandLine, PowerOff& powerOff, PowerStatus& power,
                            ScreenSaver& screenSaver)
-    : power_(power), screenSaver_(screenSaver), main_(std::make_unique<THauptform>(commandLine, powerOff)) {
+    : powerOff_(powerOff), power_(power), screenSaver_(screenSaver),
+      main_(std::make_unique<THauptform>(commandLine, powerOff)) {
+    JobFolder() = main_->JobFolder();
+
+    TPrefDlgLinks prefLinks;
+    prefLinks.MainWindow = main_.get();
+    prefLinks.GetExportFolder = [this] { return main_->ExportFolder(); };
+    prefLinks.SetExportFolder = [this](const std::string& folder) { main_->SetExportFolder(folder); };
+    prefs_ = std::make_unique<Tpref_dlg>(prefLinks);
+    tips_ = std::make_unique<Ttips>();
+    prefs_->SetTipsWindow(tips_.get());
+    job_ = std::make_unique<TJobForm>(*this);
+
     MainWindowLinks links;
-    links.NewJobForFolder = [this](const std::string& folder) {
-        job_ = JobSettings{};
-        job_.ApplyLanguage(ActiveLanguage());
-        job_.lb_paths = {folder.back() == '/' ? folder : folder + "/"};
+    links.ShowJobWindow = [this] { CenterOverMain(job_.get()); };
+    links.JobLoadCommand = [this] { job_->BuLoadJobClick(); };
+    links.JobNewCommand = [this] { job_->BuNewJobClick(); };
+    links.LoadJobFile = [this](const std::string& file) { job_->LoadJobFile(file); };
+    links.NewJobForFolder = [this](const std::string& folder) { job_->NewJobForFolder(folder); };
+    links.StartSearch = [this] { job_->BuStartClick(); };
+    links.DateKindAccess = [this] { return job_->Settings().DateKind.Checked(JobSettings::rd_access); };
+    links.ShowPreferences = [this] { CenterOverMain(prefs_.get()); };
+    links.ShowTips = [this] {
+        tips_->SetStartingUp(false);
+        tips_->exec();
     };
-    links.StartSearch = [this] { RunSearch(); };
-    links.DateKindAccess = [this] { return job_.DateKind.Checked(JobSettings::rd_access); };
+    links.TipsOnStart = [] { return LoadPreferences().ShowTips; };
+    links.ShowHelpTopic = [](int topic) { tf::ShowHelpTopic(topic); };
+    links.OpenFaq = [] { OpenFaqPage(AppDesktopShell(), ActiveLanguage()); };
+    links.StartUpdater = [] { return FollowUpdaterLink(AppDesktopShell(), AppMessageService()); };
+    links.RestorePointsAvailable = [] { return tf::RestorePointsAvailable(AppSystemRestore()); };
+    links.SaveSettings = [this] {
+        if (prefs_->isVisible())
+            prefs_->SavePreferences();
+    };
     main_->SetLinks(std::move(links));
     main_->OnAbort = [this] {
         if (running_)
@@ -32,35 +64,60 @@ ProgramBlock::~ProgramBlock() = default;
 
 void ProgramBlock::Show() { main_->show(); }
 
-void ProgramBlock::RunSearch() {
-    if (running_)
+void ProgramBlock::CenterOverMain(QWidget* window) {
+    if (!window)
         return;
-    const Preferences prefs = LoadPreferences();
-    SearchContext context;
-    context.Job = job_;
+    window->adjustSize();
+    const QRect over = main_->frameGeometry();
+    window->move(over.x() + (over.width() - window->width()) / 2, over.y() + (over.height() - window->height()) / 2);
+    window->show();
+    window->raise();
+}
+
+SearchObserver& ProgramBlock::Observer() { return *main_; }
+
+void ProgramBlock::FillSearchContext(SearchContext& context) {
+    const auto prefs = LoadPreferences();
     context.Prefs.screensaveractive = prefs.ActiveScreensaver;
     context.Prefs.chk_UseAPM = prefs.UseAPM;
     context.Prefs.check_Bat = prefs.CheckBat;
     context.Prefs.chk_percent = prefs.CheckPercent;
     context.Prefs.editpower = prefs.Percent;
-    context.check_autoexport = LoadExportSettings().AutoExport || job_.chk_export_auto;
+    context.check_autoexport = autoExport_ || LoadExportSettings().AutoExport;
     const auto& options = main_->Options();
     context.OptAutoExport = options.OptAutoExport;
     context.OptAutoEnd = options.OptAutoEnd;
     context.OptAutoShutdown = options.OptAutoShutdown;
     context.MainCaption = main_->windowTitle().toStdString();
-    context.JobDescription = job_.lbl_description;
     context.OSName = main_->OSName();
+}
 
-    Search search(context, *main_, power_, screenSaver_, SystemFileReader(), MountTable::ReadSystem());
-    running_ = &search;
+void ProgramBlock::BeforeSearch() {
     main_->ClearReport();
     main_->ShowProgressPanel(true);
-    search.ProcessSearch();
-    main_->ShowProgressPanel(false);
-    running_ = nullptr;
+    main_->show();
+}
+
+void ProgramBlock::SearchFinished(Search& search) {
     if (search.Result())
         lastResult_ = search.Result();
+    running_ = nullptr;
+}
+
+void ProgramBlock::HideProgress() { main_->ShowProgressPanel(false); }
+
+void ProgramBlock::ShowMainWindow() { main_->show(); }
+
+void ProgramBlock::CloseForShutdown() { main_->close(); }
+
+void ProgramBlock::ShowHelpTopic(QWidget* window, int topic) {
+    (void)window;
+    tf::ShowHelpTopic(topic);
+}
+
+void ProgramBlock::ShowPreferencesPage(PreferencesPage page) {
+    prefs_->SelectPage(page == PreferencesPage::Xml ? QStringLiteral("Tab_XML") : QStringLiteral("Tab_Paths"));
+    CenterOverMain(prefs_.get());
 }
 
 }  // namespace tf
