@@ -74,7 +74,7 @@ struct ExportSnapshot {
     bool DatedNames = true;
     std::string XmlRevision = "2";
     bool UsePriority = false;
-    std::vector<PriorityEntry> Priorities;
+    std::vector<PriorityEntry> Priorities;  // the priority grid's data rows in order
     bool XmlToZip = false;
 
     // Language, formats and the program's own values.

@@ -169,11 +169,13 @@ ExportOutcome WriteXmlRevision2(const ExportSnapshot& snap, ExportGauge& gauge) 
     out.Line(Element("USER", snap.UserName));
     out.Line("</ENVIRONMENT>");
 
-    // Lower-cased once: the grid is the same for every file.
+    // Lower-cased once: the grid is the same for every file. The grid's empty row for a new entry
+    // is no entry: it would give every file without an extension an empty priority.
     std::vector<std::pair<std::string, std::string>> priorities;
     if (snap.UsePriority)
         for (const auto& entry : snap.Priorities)
-            priorities.emplace_back(QString::fromUtf8(entry.Extension).toLower().toStdString(), entry.Priority);
+            if (!entry.Extension.empty() || !entry.Priority.empty())
+                priorities.emplace_back(QString::fromUtf8(entry.Extension).toLower().toStdString(), entry.Priority);
 
     const auto total = static_cast<int>(snap.NodeCount());
     gauge.Setup(0, 1, total);

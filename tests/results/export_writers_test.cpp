@@ -216,7 +216,8 @@ TEST_F(ExportWriters, XmlRevision2ValidatesAgainstTheShippedDtd) {
 
 TEST_F(ExportWriters, XmlPrioritiesMatchEveryRowOfTheExtensionCaselessly) {
     snap.UsePriority = true;
-    snap.Priorities = {{".doc", "5"}, {".txt", "1"}, {".DOC", "7"}, {"", "9"}};
+    // The grid's last row, empty, is where a new entry is typed.
+    snap.Priorities = {{".doc", "5"}, {".txt", "1"}, {".DOC", "7"}, {"", "9"}, {"", ""}};
     snap.Groups[1].Files[1].Data.Name = "README";
     ExportXml(2, snap, NoGauge());
     const std::string xml = ReadFileBytes(Path("17-12-2026-13-45-07.xml"));
