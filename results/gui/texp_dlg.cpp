@@ -12,6 +12,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <filesystem>
 
 #include "results/export/export_dialog_texts.h"
@@ -227,7 +228,6 @@ void Texp_dlg::SetWordFactory(WordFactory word) {
 }
 
 void Texp_dlg::SetMessageService(MessageService* service) {
-    service_ = service;
     translator_->SetMessageService(service);
 }
 

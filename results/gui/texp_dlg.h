@@ -11,7 +11,6 @@
 #include "services/inis.h"
 
 class QCheckBox;
-class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
@@ -111,7 +110,6 @@ private:
     WordFactory word_ = RtfWordFactory();
     std::string xmlRevision_ = "2";
     ExportRunResult lastRun_;
-    MessageService* service_ = nullptr;
 
     std::function<ExportSnapshot()> provider_;
     std::function<void()> closeMainWindow_;
