@@ -7,20 +7,52 @@
 #include "app/gui/tjobform.h"
 #include "app/search/search.h"
 #include "platform/desktop_shell.h"
+#include "results/gui/tres_dlg.h"
 #include "services/gui/tpref_dlg.h"
 #include "services/gui/ttips.h"
 #include "services/help.h"
 #include "services/inis.h"
 #include "services/language.h"
+#include "services/qkutils.h"
 #include "services/restore_points.h"
+#include "services/result_columns.h"
+#include "services/sysinfo.h"
 
 namespace tf {
+
+namespace {
+
+// The result tree's date column names the time the search recorded.
+QString DateCaption(bool german, bool access) {
+    if (german)
+        return access ? QStringLiteral("Letzter Zugriff") : QStringLiteral("Letzte Änderung");
+    return access ? QStringLiteral("Last access") : QStringLiteral("Last write");
+}
+
+}  // namespace
 
 ProgramBlock::ProgramBlock(const CommandLine& commandLine, PowerOff& powerOff, PowerStatus& power,
                            ScreenSaver& screenSaver)
     : powerOff_(powerOff), power_(power), screenSaver_(screenSaver),
       main_(std::make_unique<THauptform>(commandLine, powerOff)) {
     JobFolder() = main_->JobFolder();
+
+    results_ = std::make_unique<Tres_dlg>();
+    ResultWindowHooks hooks;
+    hooks.FolderProtectionOn = [this] { return job_ && job_->Settings().chk_option_folder; };
+    hooks.WarnImportantOn = [] { return LoadPreferences().CheckSysExt; };
+    hooks.TurnImportantWarningOff = [this] {
+        auto prefs = LoadPreferences();
+        prefs.CheckSysExt = false;
+        SavePreferences(prefs);
+        if (prefs_ && prefs_->isVisible())
+            prefs_->LoadPreferences();
+    };
+    hooks.ShowHelpTopic = [](int topic) { tf::ShowHelpTopic(topic); };
+    hooks.SetLoadResultVisible = [this](bool visible) { main_->SetLoadResultVisible(visible); };
+    hooks.AssociatedProgram = [](const std::string& file) { return GetAssociatedProgram(file); };
+    hooks.FileOwner = [](const std::string& file) { return GetFileOwner(file); };
+    results_->SetHooks(std::move(hooks));
 
     TPrefDlgLinks prefLinks;
     prefLinks.MainWindow = main_.get();
@@ -40,6 +72,30 @@ ProgramBlock::ProgramBlock(const CommandLine& commandLine, PowerOff& powerOff, P
     links.StartSearch = [this] { job_->BuStartClick(); };
     links.DateKindAccess = [this] { return job_->Settings().DateKind.Checked(JobSettings::rd_access); };
     links.ShowPreferences = [this] { CenterOverMain(prefs_.get()); };
+    links.ShowResults = [this] {
+        results_->SetExportFolder(main_->ExportFolder());
+        CenterOverMain(results_.get());
+    };
+    links.LoadSavedResult = [this] {
+        results_->SetExportFolder(main_->ExportFolder());
+        results_->show();
+        results_->Ergebnisladen1Click();
+    };
+    links.PresentResult = [this](const SearchResult& result) {
+        results_->SetExportFolder(main_->ExportFolder());
+        // The date column follows the job's date kind of the search presented.
+        results_->SetColumnCaption(3, DateCaption(ActiveLanguage() == LangGerman,
+                                                  job_->Settings().DateKind.Checked(JobSettings::rd_access)));
+        results_->BuildResultTree(result);
+        CenterOverMain(results_.get());
+    };
+    links.SetResultCaptions = [this](bool german, bool access) {
+        const auto captions = ResultColumnCaptions(german ? LangGerman : LangEnglish);
+        for (int c = 0; c < 3; ++c)
+            results_->SetColumnCaption(c, QString::fromStdString(captions[static_cast<size_t>(c)]));
+        results_->SetColumnCaption(3, DateCaption(german, access));
+    };
+    links.EnableSavedResult = [this](bool enabled) { results_->EnableLoadResult(enabled); };
     links.ShowTips = [this] {
         tips_->SetStartingUp(false);
         tips_->exec();

@@ -8,6 +8,7 @@
 namespace tf {
 
 class THauptform;
+class Tres_dlg;
 class TJobForm;
 class Tpref_dlg;
 class Ttips;
@@ -26,6 +27,7 @@ public:
 
     THauptform& MainWindow() { return *main_; }
     TJobForm& JobWindow() { return *job_; }
+    Tres_dlg& ResultWindow() { return *results_; }
     Tpref_dlg& Preferences() { return *prefs_; }
     void Show();
     std::shared_ptr<const SearchResult> LastResult() const { return lastResult_; }
@@ -54,6 +56,7 @@ private:
     PowerStatus& power_;
     ScreenSaver& screenSaver_;
     std::unique_ptr<THauptform> main_;
+    std::unique_ptr<Tres_dlg> results_;
     std::unique_ptr<Tpref_dlg> prefs_;
     std::unique_ptr<Ttips> tips_;
     std::unique_ptr<TJobForm> job_;

@@ -449,6 +449,8 @@ void THauptform::changeEvent(QEvent* event) {
         CheckSavedResult();
 }
 
+void THauptform::SetLoadResultVisible(bool visible) { BuLoadResult->setVisible(visible); }
+
 void THauptform::CheckSavedResult() {
     if (IsFile(exportFolder_ + "Treedata.dat")) {
         BuLoadResult->setVisible(true);

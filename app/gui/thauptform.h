@@ -72,6 +72,7 @@ public:
     const std::string& JobFolder() const { return jobFolder_; }
     const std::string& ExportFolder() const { return exportFolder_; }
     void SetExportFolder(const std::string& folder) { exportFolder_ = folder; }
+    void SetLoadResultVisible(bool visible);
     const std::string& OSName() const { return osName_; }
     // Closes through the close sequence, which runs once however often it is asked for.
     bool CloseSequenceDone() const { return closed_; }

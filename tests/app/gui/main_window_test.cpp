@@ -9,6 +9,7 @@
 #include "app/folders.h"
 #include "app/gui/program_block.h"
 #include "app/gui/thauptform.h"
+#include "results/gui/tres_dlg.h"
 #include "services/language.h"
 #include "services/reghelp.h"
 #include "services/steplog.h"
@@ -105,6 +106,9 @@ TEST_F(MainWindowTest, UnattendedRunFindsTheGroupsAndCloses) {
     ASSERT_TRUE(program.LastResult());
     ASSERT_EQ(program.LastResult()->Groups.size(), 1u);
     EXPECT_EQ(program.LastResult()->Groups[0].Files.size(), 2u);
+    // The result window holds the group with its two files.
+    EXPECT_EQ(program.ResultWindow().Tree().GroupCount(), 1);
+    EXPECT_EQ(program.ResultWindow().Tree().NodeCount(), 3);
     EXPECT_TRUE(powerOff.calls.empty());
 }
 

@@ -1,0 +1,192 @@
+#include "results/gui/result_tree_model.h"
+
+#include <QColor>
+#include <QFile>
+#include <QFont>
+
+#include "services/format_settings.h"
+#include "services/steplog.h"
+
+namespace tf {
+
+namespace {
+
+// A top-level index carries 0, a child the row of its parent plus 1.
+constexpr quintptr kTopLevel = 0;
+
+QString Decode(const std::string& bytes) { return QFile::decodeName(QByteArray::fromStdString(bytes)); }
+
+QColor ColorOf(CellColor color) {
+    switch (color) {
+    case CellColor::Navy:
+        return QColor(0, 0, 128);
+    case CellColor::Red:
+        return QColor(255, 0, 0);
+    case CellColor::Black:
+        break;
+    }
+    return QColor(0, 0, 0);
+}
+
+}  // namespace
+
+ResultTreeModel::ResultTreeModel(ResultTree& tree, QObject* parent)
+    : QAbstractItemModel(parent), tree_(tree), marks_(MountTable(), std::string()) {
+    tree_.SetListener(this);
+}
+
+ResultTreeModel::~ResultTreeModel() { tree_.SetListener(nullptr); }
+
+NodeRef ResultTreeModel::RefOf(const QModelIndex& index) const {
+    if (!index.isValid() || index.model() != this)
+        return kNoNode;
+    if (index.internalId() == kTopLevel)
+        return NodeRef{index.row(), -1};
+    return NodeRef{static_cast<int32_t>(index.internalId() - 1), index.row()};
+}
+
+QModelIndex ResultTreeModel::IndexOf(NodeRef ref, int column) const {
+    if (!tree_.Node(ref))
+        return {};
+    if (ref.File < 0)
+        return createIndex(ref.Group, column, kTopLevel);
+    return createIndex(ref.File, column, static_cast<quintptr>(ref.Group) + 1);
+}
+
+void ResultTreeModel::SetCaption(int column, const QString& caption) {
+    if (column < 0 || column >= ResultColumnCount)
+        return;
+    captions_[static_cast<size_t>(column)] = caption;
+    emit headerDataChanged(Qt::Horizontal, column, column);
+}
+
+QString ResultTreeModel::Caption(int column) const {
+    return column >= 0 && column < ResultColumnCount ? captions_[static_cast<size_t>(column)] : QString();
+}
+
+QModelIndex ResultTreeModel::index(int row, int column, const QModelIndex& parent) const {
+    if (row < 0 || column < 0 || column >= ResultColumnCount)
+        return {};
+    if (!parent.isValid())
+        return row < tree_.GroupCount() ? createIndex(row, column, kTopLevel) : QModelIndex();
+    if (parent.internalId() != kTopLevel || row >= tree_.ChildCount(parent.row()))
+        return {};
+    return createIndex(row, column, static_cast<quintptr>(parent.row()) + 1);
+}
+
+QModelIndex ResultTreeModel::parent(const QModelIndex& child) const {
+    if (!child.isValid() || child.internalId() == kTopLevel)
+        return {};
+    return createIndex(static_cast<int>(child.internalId() - 1), 0, kTopLevel);
+}
+
+int ResultTreeModel::rowCount(const QModelIndex& parent) const {
+    if (!parent.isValid())
+        return tree_.GroupCount();
+    if (parent.column() != 0 || parent.internalId() != kTopLevel)
+        return 0;
+    return tree_.ChildCount(parent.row());
+}
+
+int ResultTreeModel::columnCount(const QModelIndex& parent) const {
+    (void)parent;
+    return ResultColumnCount;
+}
+
+QVariant ResultTreeModel::data(const QModelIndex& index, int role) const {
+    const NodeRef ref = RefOf(index);
+    const TreeNode* node = tree_.Node(ref);
+    if (!node)
+        return {};
+    const int column = index.column();
+    try {
+        switch (role) {
+        case Qt::DisplayRole:
+        case Qt::ToolTipRole:
+            return Decode(CellText(tree_, ref, column, CurrentFormat()));
+        case Qt::CheckStateRole:
+            if (column != ColName || node->CheckType != kCheckTypeCheckBox)
+                return {};
+            if (node->CheckState == kChecked || node->CheckState == kChecked + 1)
+                return Qt::Checked;
+            return node->CheckState <= 1 ? Qt::Unchecked : Qt::PartiallyChecked;
+        case Qt::TextAlignmentRole:
+            return column == ColSize ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
+        case Qt::ForegroundRole: {
+            // A handled file is drawn greyed; it stays selectable so it can still be looked at.
+            if (node->Disabled())
+                return QColor(128, 128, 128);
+            const bool protectionOn = !folderProtectionOn_ || folderProtectionOn_();
+            return ColorOf(CellLookOf(tree_, ref, column, protectionOn, marks_).Color);
+        }
+        case Qt::FontRole: {
+            const bool protectionOn = !folderProtectionOn_ || folderProtectionOn_();
+            if (!CellLookOf(tree_, ref, column, protectionOn, marks_).Bold)
+                return {};
+            QFont font = baseFont_;
+            font.setBold(true);
+            return font;
+        }
+        case Qt::DecorationRole:
+            if (column == ColPath && CellLookOf(tree_, ref, column, true, marks_).SystemImage)
+                return systemImage_;
+            return {};
+        default:
+            return {};
+        }
+    } catch (...) {
+        const int32_t step = role == Qt::DecorationRole ? 24 : (role == Qt::ForegroundRole || role == Qt::FontRole) ? 25 : 23;
+        WriteStepLog("resdlg", step, "Error: Unexpected End");
+        return {};
+    }
+}
+
+QVariant ResultTreeModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || section < 0 || section >= ResultColumnCount)
+        return {};
+    if (role == Qt::DisplayRole)
+        return captions_[static_cast<size_t>(section)];
+    if (role == Qt::TextAlignmentRole)
+        return QVariant(Qt::AlignLeft | Qt::AlignVCenter);
+    return {};
+}
+
+Qt::ItemFlags ResultTreeModel::flags(const QModelIndex& index) const {
+    const TreeNode* node = tree_.Node(RefOf(index));
+    if (!node)
+        return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (index.column() == ColName && node->CheckType == kCheckTypeCheckBox && !node->Disabled())
+        f |= Qt::ItemIsUserCheckable;
+    return f;
+}
+
+bool ResultTreeModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    const NodeRef ref = RefOf(index);
+    if (role != Qt::CheckStateRole || !(flags(index) & Qt::ItemIsUserCheckable))
+        return false;
+    tree_.SetCheckState(ref, value.toInt() == Qt::Checked ? kChecked : kUnchecked);
+    emit checkedByUser(index);
+    return true;
+}
+
+void ResultTreeModel::TreeAboutToReset() {
+    if (resetting_)
+        return;
+    resetting_ = true;
+    beginResetModel();
+}
+
+void ResultTreeModel::TreeReset() {
+    if (!resetting_)
+        beginResetModel();
+    resetting_ = false;
+    endResetModel();
+}
+
+void ResultTreeModel::RowsChanged(int32_t parent, int32_t first, int32_t last) {
+    const QModelIndex p = parent < 0 ? QModelIndex() : createIndex(parent, 0, kTopLevel);
+    emit dataChanged(index(first, 0, p), index(last, ResultColumnCount - 1, p));
+}
+
+}  // namespace tf

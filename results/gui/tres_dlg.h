@@ -1,0 +1,146 @@
+#pragma once
+#include <QMainWindow>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/message_service.h"
+#include "results/result_tree.h"
+
+class QAction;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QProgressBar;
+class QTreeView;
+class QWindow;
+
+namespace tf {
+
+class PathLabel;
+class ResultTreeModel;
+class WindowTranslator;
+struct SearchResult;
+
+// What the result window reads from and tells the other windows. Every member has a default that
+// works without them (the stored preferences, the job's defaults).
+struct ResultWindowHooks {
+    std::function<bool()> FolderProtectionOn;        // the job's folder protection (chk_option_folder)
+    std::function<bool()> WarnImportantOn;           // the preference chk_extensions
+    std::function<void()> TurnImportantWarningOff;   // unchecks it and saves the preferences at once
+    std::function<void(int topic)> ShowHelpTopic;    // with the result window as owner
+    std::function<void(bool visible)> SetLoadResultVisible;  // the main window's BuLoadResult
+    std::function<std::string(const std::string&)> AssociatedProgram;
+    std::function<std::string(const std::string&)> FileOwner;
+};
+
+// The result window: the groups of a search as a two-level tree with a check box per file, the
+// selection summary below it, and the saved result.
+class Tres_dlg final : public QMainWindow {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(Tres_dlg)
+
+public:
+    explicit Tres_dlg(QWidget* parent = nullptr);
+    ~Tres_dlg() override;
+
+    void SetHooks(ResultWindowHooks hooks);
+    void SetExportFolder(const std::string& folder) { exportFolder_ = folder; }
+    // Null: the program's message service.
+    void SetMessageService(MessageService* service);
+    void SetColumnCaption(int column, const QString& caption);
+
+    ResultTree& Tree() { return *tree_; }
+    ResultTreeModel& Model() { return *model_; }
+    QTreeView* vst1() const { return vst1_; }
+
+    // ---- filling (the search's result goes in through these)
+    NodeRef AddGroupNode(NodeRef parent, const Datei& data);
+    NodeRef AddFileNode(NodeRef parent, const Datei& data);
+    // Replaces the tree with a search's groups and shows its result line.
+    void BuildResultTree(const SearchResult& result);
+    QString CounterText() const;
+    void SetCounterText(const QString& text);
+
+    // ---- after a file action
+    void DisableFileNode(const std::string& path);
+    void DisableFolderNodes(const std::string& folder);
+
+    // ---- counting and the summary
+    int32_t CountCheckedFiles();
+    int64_t CountSizes();
+    bool WarnImportantExtensions();
+    void UpdateSelectionInfo(int32_t stepNo);
+    int32_t CheckedFileCount() const { return checkedFileCount_; }
+
+    // ---- saved result
+    void Ergebnissichern1Click();
+    void Ergebnisladen1Click();
+    void mn_deltreedataClick();
+    // The main window's activation offers the load when the saved tree exists.
+    void EnableLoadResult(bool enabled);
+
+    // ---- events
+    void vst1Click();
+    void vst1DblClick();
+    void vst1Checked();
+    void vst1GetPopupMenu(const QPoint& pos);
+    void FormResize();
+    void FormActivate();
+    // Activations that follow one of this window's own warning boxes do not warn again.
+    void FocusWindowChanged(QWindow* window);
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildControls();
+    void ApplyExpansion();
+    void SyncViewStates();
+    void UpdateSelection(int32_t stepNo, bool warn);
+    int Ask(const std::string& text, MsgKind kind, MsgButtons buttons, std::optional<MsgButton> defaultButton = {});
+    void ShowError(const std::string& text);
+    void ShowDataPanel(QLabel* label);
+    void HideDataPanel();
+    std::string Ids(int number) const;
+    std::string Text(const std::string& key) const;
+
+    std::unique_ptr<ResultTree> tree_;
+    ResultTreeModel* model_ = nullptr;
+    WindowTranslator* lang_ = nullptr;
+    ResultWindowHooks hooks_;
+    std::string exportFolder_;
+
+    QWidget* client_ = nullptr;
+    QTreeView* vst1_ = nullptr;
+    QLabel* lbl_counter_ = nullptr;
+    QLabel* lbl_sysfolder_ = nullptr;
+    QGroupBox* detailinfo_ = nullptr;
+    PathLabel* Lbl_progr_ = nullptr;
+    QLabel* lbl_owner_ = nullptr;
+    QLabel* lbl_filecount_ = nullptr;
+    QLabel* freesize_ = nullptr;
+    QWidget* searchpanel_ = nullptr;
+    QFrame* datapanel_ = nullptr;
+    QLabel* lbl_save_ = nullptr;
+    QLabel* lbl_load_ = nullptr;
+    QProgressBar* loadgauge_ = nullptr;
+    QAction* Ergebnisladen1_ = nullptr;
+    QAction* Ergebnissichern1_ = nullptr;
+    QAction* mn_deltreedata_ = nullptr;
+    QMenu* pop1_ = nullptr;
+
+    int32_t checkedFileCount_ = 0;
+    int32_t nodeIoCounter_ = 0;
+    int32_t savedTotalCount_ = 0;
+    bool ioBusy_ = false;
+    bool warnRunning_ = false;
+    bool activationFromOwnBox_ = false;
+};
+
+}  // namespace tf
