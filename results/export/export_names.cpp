@@ -1,8 +1,7 @@
 #include "results/export/export_names.h"
 
-#include <cmath>
-
 #include "results/export/export_snapshot.h"
+#include "results/tree_cells.h"
 #include "services/clock.h"
 #include "services/qkutils.h"
 #include "services/sysinfo.h"
@@ -52,16 +51,6 @@ std::string DateTimeText(const QDateTime& time, const FormatSettings& format) {
     return text;
 }
 
-QDateTime DateFromDays(double days) {
-    if (!std::isfinite(days))
-        days = 0;
-    const auto ms = static_cast<int64_t>(std::llround(days * 86400000.0));
-    const int64_t day = ms >= 0 ? ms / 86400000 : -((-ms + 86399999) / 86400000);
-    const int64_t inDay = ms - day * 86400000;
-    // UTC: a record's wall-clock time may fall into a daylight-saving gap of the local zone.
-    return QDateTime(QDate(1899, 12, 30).addDays(day), QTime::fromMSecsSinceStartOfDay(static_cast<int>(inDay)), Qt::UTC);
-}
-
-std::string DateCellText(double days, const FormatSettings& format) { return DateTimeText(DateFromDays(days), format); }
+std::string DateCellText(double days, const FormatSettings& format) { return DateText(days, format); }
 
 }  // namespace tf

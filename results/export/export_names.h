@@ -35,8 +35,7 @@ std::string ExportFileName(ExportFormat format, const ExportSnapshot& snapshot, 
 // A moment in the short date format, a blank and the long time format; the time left out when it
 // is exactly midnight. What the result tree's date column shows.
 std::string DateTimeText(const QDateTime& time, const FormatSettings& format);
-// The same for a record's date (days since 1899-12-30).
+// The same for a record's date (days since 1899-12-30), as the result tree's date column shows it.
 std::string DateCellText(double days, const FormatSettings& format);
-QDateTime DateFromDays(double days);
 
 }  // namespace tf

@@ -1,6 +1,7 @@
 #include "results/export/export_snapshot.h"
 
 #include "results/export/export_names.h"
+#include "services/result_columns.h"
 
 namespace tf {
 
@@ -11,10 +12,11 @@ std::vector<ExportColumn> DefaultExportColumns(int language, bool dateIsAccess) 
         date = dateIsAccess ? "Letzter Zugriff" : "Letzte \u00C4nderung";
     else
         date = dateIsAccess ? "Last access" : "Last write";
+    const auto captions = ResultColumnCaptions(language);
     return {
-        {0, german ? "Hash / Dateiname" : "Hash / file name", 200, ColumnAlign::Left},
-        {1, german ? "Gr\u00F6sse (Bytes)" : "Size (bytes)", 95, ColumnAlign::Right},
-        {2, german ? "Dateipfad" : "File path", 318, ColumnAlign::Left},
+        {0, captions[0], 200, ColumnAlign::Left},
+        {1, captions[1], 95, ColumnAlign::Right},
+        {2, captions[2], 318, ColumnAlign::Left},
         {3, std::move(date), 95, ColumnAlign::Left},
     };
 }
