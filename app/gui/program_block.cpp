@@ -1,12 +1,18 @@
 #include "app/gui/program_block.h"
 
 #include <QApplication>
+#include <QTreeView>
 
 #include "app/folders.h"
 #include "app/gui/thauptform.h"
 #include "app/gui/tjobform.h"
 #include "app/search/search.h"
 #include "platform/desktop_shell.h"
+#include "results/export/export_source.h"
+#include "results/export/nothing_found_log.h"
+#include "results/gui/export_columns.h"
+#include "results/gui/texp_dlg.h"
+#include "results/tree_cells.h"
 #include "results/gui/tres_dlg.h"
 #include "services/gui/tpref_dlg.h"
 #include "services/gui/ttips.h"
@@ -61,7 +67,9 @@ ProgramBlock::ProgramBlock(const CommandLine& commandLine, PowerOff& powerOff, P
     prefs_ = std::make_unique<Tpref_dlg>(prefLinks);
     tips_ = std::make_unique<Ttips>();
     prefs_->SetTipsWindow(tips_.get());
+    exports_ = std::make_unique<Texp_dlg>();
     job_ = std::make_unique<TJobForm>(*this);
+    WireExports();
 
     MainWindowLinks links;
     links.ShowJobWindow = [this] { CenterOverMain(job_.get()); };
@@ -105,12 +113,19 @@ ProgramBlock::ProgramBlock(const CommandLine& commandLine, PowerOff& powerOff, P
     links.OpenFaq = [] { OpenFaqPage(AppDesktopShell(), ActiveLanguage()); };
     links.StartUpdater = [] { return FollowUpdaterLink(AppDesktopShell(), AppMessageService()); };
     links.RestorePointsAvailable = [] { return tf::RestorePointsAvailable(AppSystemRestore()); };
+    links.AutoExport = [this] { exports_->RunAutomatic(results_.get()); };
+    links.WriteNothingFoundLog = [this] {
+        const JobSettings& job = job_->Settings();
+        WriteNothingFoundLog(main_->ExportFolder(), job.Ed_filename, job.lb_paths, IsGermanLocale());
+    };
     links.SaveSettings = [this] {
+        SaveExportSettings(exports_->Settings());
         if (prefs_->isVisible())
             prefs_->SavePreferences();
     };
     main_->SetLinks(std::move(links));
     main_->OnAbort = [this] {
+        exportAbort_ = true;
         if (running_)
             running_->Abort();
     };
@@ -130,6 +145,46 @@ void ProgramBlock::CenterOverMain(QWidget* window) {
     window->raise();
 }
 
+// The export dialog reads the result window's tree, the job and the preferences when a run starts.
+void ProgramBlock::WireExports() {
+    const ExportSettings stored = LoadExportSettings();
+    exports_->ApplySettings(stored);
+    prefs_->SetRevisionText(stored.XMLRevision);
+    exports_->SetXmlRevisionSource([this] { return prefs_->RevisionText(); });
+    exports_->SetAbortFlag(&exportAbort_);
+    exports_->SetCloseMainWindow([this] { main_->close(); });
+    exports_->SetShowHelpTopic([](int topic) { tf::ShowHelpTopic(topic); });
+    exports_->SetOpenXmlPreferences([this] {
+        prefs_->SetPreferencesCaller(exports_.get());
+        prefs_->SelectPage(QStringLiteral("Tab_XML"));
+        prefs_->show();
+        prefs_->raise();
+    });
+    exports_->SetSnapshotProvider([this] {
+        ExportContext c;
+        c.Job = job_->Settings();
+        c.Prefs = prefs_->isVisible() ? prefs_->CurrentPreferences() : LoadPreferences();
+        c.XmlRevision = prefs_->RevisionText();
+        c.ExportFolder = main_->ExportFolder();
+        c.ProgramFolder = ProgramFolder();
+        c.CounterText = results_->CounterText().toStdString();
+        if (results_->vst1()) {
+            c.Columns = ExportColumnsOf(*results_->vst1());
+            c.PixelsPerInch = results_->vst1()->logicalDpiX();
+        }
+        // The automatic export runs at the end of the search, before it is finished.
+        c.FileCount = running_ ? running_->Data().FileCount : lastFileCount_;
+        c.PreCountTotal = running_ ? running_->Data().PreCountTotal : lastPreCountTotal_;
+        int32_t files = 0;
+        for (const auto& g : results_->Tree().Groups())
+            files += static_cast<int32_t>(g.Children.size());
+        c.ResultCount = files;
+        c.OptAutoExport = main_->Options().OptAutoExport;
+        c.OptAutoEnd = main_->Options().OptAutoEnd;
+        return TakeExportSnapshot(results_->Tree(), FolderMarks::ForThisSystem(), c);
+    });
+}
+
 SearchObserver& ProgramBlock::Observer() { return *main_; }
 
 void ProgramBlock::FillSearchContext(SearchContext& context) {
@@ -139,7 +194,9 @@ void ProgramBlock::FillSearchContext(SearchContext& context) {
     context.Prefs.check_Bat = prefs.CheckBat;
     context.Prefs.chk_percent = prefs.CheckPercent;
     context.Prefs.editpower = prefs.Percent;
-    context.check_autoexport = autoExport_ || LoadExportSettings().AutoExport;
+    if (autoExport_)
+        exports_->SetAutoExportChecked(true);
+    context.check_autoexport = exports_->AutoExportChecked();
     const auto& options = main_->Options();
     context.OptAutoExport = options.OptAutoExport;
     context.OptAutoEnd = options.OptAutoEnd;
@@ -157,6 +214,8 @@ void ProgramBlock::BeforeSearch() {
 void ProgramBlock::SearchFinished(Search& search) {
     if (search.Result())
         lastResult_ = search.Result();
+    lastFileCount_ = search.Data().FileCount;
+    lastPreCountTotal_ = search.Data().PreCountTotal;
     running_ = nullptr;
 }
 

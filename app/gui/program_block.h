@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <memory>
 
 #include "app/command_line.h"
@@ -9,6 +10,7 @@ namespace tf {
 
 class THauptform;
 class Tres_dlg;
+class Texp_dlg;
 class TJobForm;
 class Tpref_dlg;
 class Ttips;
@@ -29,6 +31,7 @@ public:
     TJobForm& JobWindow() { return *job_; }
     Tres_dlg& ResultWindow() { return *results_; }
     Tpref_dlg& Preferences() { return *prefs_; }
+    Texp_dlg& ExportWindow() { return *exports_; }
     void Show();
     std::shared_ptr<const SearchResult> LastResult() const { return lastResult_; }
 
@@ -51,6 +54,7 @@ public:
 
 private:
     void CenterOverMain(QWidget* window);
+    void WireExports();
 
     PowerOff& powerOff_;
     PowerStatus& power_;
@@ -59,10 +63,14 @@ private:
     std::unique_ptr<Tres_dlg> results_;
     std::unique_ptr<Tpref_dlg> prefs_;
     std::unique_ptr<Ttips> tips_;
+    std::unique_ptr<Texp_dlg> exports_;
     std::unique_ptr<TJobForm> job_;
     Search* running_ = nullptr;
     bool autoExport_ = false;
     std::shared_ptr<const SearchResult> lastResult_;
+    std::atomic<bool> exportAbort_{false};  // Esc in the main window stops an export run too
+    int32_t lastFileCount_ = 0;      // the counters of the last search, for the exports
+    int32_t lastPreCountTotal_ = 0;
 };
 
 }  // namespace tf

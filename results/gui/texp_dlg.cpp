@@ -247,7 +247,7 @@ ExportSettings Texp_dlg::Settings() const {
     s.ExportToRTF = CheckRTF_->isChecked();
     s.ExportToUnicode = Checkunicode_->isChecked();
     s.AutoExport = check_autoexport_->isChecked();
-    s.XMLRevision = xmlRevision_;
+    s.XMLRevision = xmlRevisionSource_ ? xmlRevisionSource_() : xmlRevision_;
     return s;
 }
 

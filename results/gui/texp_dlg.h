@@ -45,8 +45,10 @@ public:
     // Null: the program's message service.
     void SetMessageService(MessageService* service);
     void SetWordFactory(WordFactory word);
+    // The preferences' XML revision text, which the settings group carries; until set, the text applied last.
+    void SetXmlRevisionSource(std::function<std::string()> source) { xmlRevisionSource_ = std::move(source); }
 
-    // The settings group of the dialog's controls; XMLRevision is kept as it was applied.
+    // The settings group of the dialog's controls and the XML revision.
     ExportSettings Settings() const;
     void ApplySettings(const ExportSettings& settings);
     bool AutoExportChecked() const;
@@ -116,6 +118,7 @@ private:
     std::function<void(const std::string&)> packExportFile_;
     std::function<void(int)> showHelpTopic_;
     std::function<void()> openXmlPreferences_;
+    std::function<std::string()> xmlRevisionSource_;
 };
 
 }  // namespace tf

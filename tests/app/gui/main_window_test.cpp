@@ -3,12 +3,15 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPushButton>
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "app/folders.h"
 #include "app/gui/program_block.h"
 #include "app/gui/thauptform.h"
+#include "results/export/export_dialog_texts.h"
 #include "results/gui/tres_dlg.h"
 #include "services/language.h"
 #include "services/reghelp.h"
@@ -112,6 +115,31 @@ TEST_F(MainWindowTest, UnattendedRunFindsTheGroupsAndCloses) {
     EXPECT_TRUE(powerOff.calls.empty());
 }
 
+TEST_F(MainWindowTest, UnattendedRunWithAutomaticExportLeavesTheExportFiles) {
+    test::TempDir tree;
+    tree.write("a/x & y.txt", "twins");
+    tree.write("b/y.txt", "twins");
+    CommandLine line;
+    line.JobOrFolder = tree.folder();
+    line.OptAutoStart = line.OptAutoExport = line.OptAutoEnd = true;
+    ProgramBlock program(line, powerOff, power, screenSaver);
+    program.Show();
+    ASSERT_TRUE(WaitFor([&] { return program.MainWindow().CloseSequenceDone(); }));
+    // Dated names are the default; every format but the Word document is chosen by default.
+    std::vector<std::string> extensions;
+    for (const auto& e : std::filesystem::directory_iterator(program.MainWindow().ExportFolder()))
+        extensions.push_back(e.path().extension().string());
+    std::sort(extensions.begin(), extensions.end());
+    EXPECT_EQ(extensions, (std::vector<std::string>{".csv", ".dtd", ".html", ".log", ".rtf", ".uni", ".xls", ".xml"}));
+    // No export failed.
+    const std::vector<std::string> failures = {LangText("ID2017"), "XML-Export Error Code:",
+                                               ExportDialogTexts().GetText("IDS_12", LangGerman),
+                                               ExportDialogTexts().GetText("IDS_12", LangEnglish)};
+    for (const auto& b : messages.Boxes())
+        for (const auto& failure : failures)
+            EXPECT_EQ(b.Text.find(failure), std::string::npos) << b.Text;
+}
+
 TEST_F(MainWindowTest, UnattendedRunThatFindsNothingAnswersItsBoxAndCloses) {
     test::TempDir tree;
     tree.write("only/one", "alone");
@@ -124,6 +152,11 @@ TEST_F(MainWindowTest, UnattendedRunThatFindsNothingAnswersItsBoxAndCloses) {
     EXPECT_FALSE(program.LastResult());
     ASSERT_FALSE(messages.Boxes().empty());
     EXPECT_EQ(messages.Boxes().back().Text, LangText("ID5034"));
+    // The short report in place of the exports.
+    bool report = false;
+    for (const auto& e : std::filesystem::directory_iterator(program.MainWindow().ExportFolder()))
+        report = report || e.path().filename().string().rfind("Nothing found on ", 0) == 0;
+    EXPECT_TRUE(report);
     // Powered off through the interface, never for real.
     ASSERT_FALSE(powerOff.calls.empty());
     EXPECT_TRUE(powerOff.calls.back().request);
