@@ -710,6 +710,8 @@ bool THauptform::RunCloseSequence() {
         WriteProcessLog(Ids(87));
     }
     hide();
+    // Closing the main window ends the program, whatever other windows are still open.
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::quit(); });
     return true;
 }
 
