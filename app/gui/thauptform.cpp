@@ -30,6 +30,7 @@
 #include "services/gui/window_translator.h"
 #include "services/inis.h"
 #include "services/language.h"
+#include "services/process_priority_choice.h"
 #include "services/processlog.h"
 #include "services/qkutils.h"
 #include "services/steplog.h"
@@ -464,6 +465,8 @@ void THauptform::StartUp() {
         return;
     try {
         const Preferences prefs = LoadPreferences();
+        if (prefs.Priority >= 0 && prefs.Priority < static_cast<int32_t>(PriorityClassNames.size()))
+            ApplyProcessPriority(AppProcessPriority(), PriorityClassNames[static_cast<size_t>(prefs.Priority)]);
         try {
             exportFolder_ = SettleExportFolder(prefs.ExportDir, ProgramFolder());
         } catch (...) {
