@@ -231,6 +231,31 @@ std::vector<std::string> IniFile::ReadSection(std::string_view section) const {
     return keys;
 }
 
+std::vector<int32_t> IniFile::NumberedKeys(std::string_view section, std::string_view prefix,
+                                          int32_t maxNumber) const {
+    std::vector<int32_t> numbers;
+    const Section* s = FindSection(section);
+    if (!s)
+        return numbers;
+    for (const auto& line : s->lines) {
+        const std::string_view key = line.key;
+        if (key.size() <= prefix.size() || !IniNamesEqual(key.substr(0, prefix.size()), prefix))
+            continue;
+        const std::string_view digits = key.substr(prefix.size());
+        if (digits.size() > 9 || digits.front() == '0' ||
+            digits.find_first_not_of("0123456789") != std::string_view::npos)
+            continue;
+        int32_t n = 0;
+        for (char c : digits)
+            n = n * 10 + (c - '0');
+        if (n <= maxNumber)
+            numbers.push_back(n);
+    }
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    return numbers;
+}
+
 bool IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
     if (!ValidSectionName(section) || !ValidKeyName(key) || HasLineBreak(value))
         return false;
@@ -269,6 +294,24 @@ bool IniFile::WriteBool(std::string_view section, std::string_view key, bool val
 
 void IniFile::EraseSection(std::string_view section) {
     std::erase_if(sections_, [&](const Section& s) { return IniNamesEqual(s.name, section); });
+}
+
+void IniFile::ClearSection(std::string_view section) {
+    bool first = true;
+    for (auto it = sections_.begin(); it != sections_.end();) {
+        if (!IniNamesEqual(it->name, section)) {
+            ++it;
+        } else if (!first) {
+            it = sections_.erase(it);
+        } else {
+            first = false;
+            auto trailingBlanks = it->lines.end();
+            while (trailingBlanks != it->lines.begin() && Trim(std::prev(trailingBlanks)->raw).empty())
+                --trailingBlanks;
+            it->lines.erase(it->lines.begin(), trailingBlanks);
+            ++it;
+        }
+    }
 }
 
 void IniFile::DeleteKey(std::string_view section, std::string_view key) {

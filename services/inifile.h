@@ -36,6 +36,10 @@ public:
     // An integer; any value other than 0 is true.
     bool ReadBool(std::string_view section, std::string_view key, bool def) const;
 
+    // The numbers N from 1 to MaxNumber for which the section holds the key Prefix + N (decimal,
+    // no leading zeros), ascending. Only keys present count, so a large MaxNumber costs nothing.
+    std::vector<int32_t> NumberedKeys(std::string_view section, std::string_view prefix, int32_t maxNumber) const;
+
     // Section names in file order, each once.
     std::vector<std::string> ReadSections() const;
     // Key names of the section in file order, each once.
@@ -50,6 +54,9 @@ public:
     bool WriteBool(std::string_view section, std::string_view key, bool value);
     // Removes every section of that name with all its lines.
     void EraseSection(std::string_view section);
+    // Empties the section where it stands: its keys and comments go, and so does every later
+    // section of that name; the blank lines that end it stay, so the file keeps its order and shape.
+    void ClearSection(std::string_view section);
     // Removes the key from the section where it counts (the first section of that name).
     void DeleteKey(std::string_view section, std::string_view key);
 

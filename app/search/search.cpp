@@ -417,8 +417,44 @@ std::optional<std::string> Search::RecordPath(const Datei& record) const {
 
 void Search::SearchStart(FileWalker& walker) {
     WriteStepLog(kUnit, 209, "SearchStart called");
-    const int method = JobChecksumMethod(context_.Job);
+    const auto method = static_cast<ChecksumMethod>(JobChecksumMethod(context_.Job));
+    // Files that passed the filters wait in a batch; their checksums are computed on worker threads and
+    // the files are taken in walk order, so records and progress are those of a single thread.
+    struct Candidate {
+        std::string FullPath, Name, Folder;
+        int64_t Size;
+        double Date;
+    };
+    std::vector<Candidate> batch;
+    constexpr size_t kBatch = 256;
+    const auto takeBatch = [&] {
+        if (batch.empty())
+            return;
+        const auto compute = [&](size_t i) { return ChecksumOfFile(batch[i].FullPath, method, reader_); };
+        ParallelChecksums pool(batch.size(), compute,
+                               reader_.ThreadSafe() ? ParallelChecksums::ThreadsFor(batch.size()) : 1,
+                               data_.AbortFlag);
+        for (size_t i = 0; i < batch.size() && !data_.AbortFlag; ++i) {
+            auto checksum = pool.Take(i, [this] { observer_.Pump(); });
+            if (!checksum)
+                continue;
+            Candidate& c = batch[i];
+            Datei record;
+            record.Name = std::move(c.Name);
+            record.FolderIndex = data_.Folders.RegisterFolder(c.Folder);
+            record.Size = c.Size;
+            record.Checksum = std::move(*checksum);
+            record.Date = c.Date;
+            data_.WorkList.push_back(std::move(record));
+            ++data_.FileCount;
+            data_.PathBytes += c.Size;
+            observer_.Pump();
+            StepProgressScan(data_, observer_);
+        }
+        batch.clear();
+    };
     try {
+        int64_t met = 0;
         while (!walker.Stopped() && walker.Next()) {
             if (!CheckPowerState())
                 data_.AbortFlag = true;
@@ -431,31 +467,20 @@ void Search::SearchStart(FileWalker& walker) {
             data_.CurrentFileDate = FileDate(entry);
             if (!PassesFileFilter(entry.FullPath, entry.Size))
                 continue;
-            const int64_t n = data_.FileCount;
-            const int64_t every = n <= 10000 ? 2 : n <= 50000 ? 20 : n <= 100000 ? 50 : 200;
-            if (n % every == 0)
+            const int64_t every = met <= 10000 ? 2 : met <= 50000 ? 20 : met <= 100000 ? 50 : 200;
+            if (met++ % every == 0)
                 observer_.SetStaticFile(entry.FullPath);
             if (entry.Size <= 0 || data_.CurrentFileDate == 0)
                 continue;
             // A file met again (a folder given twice, overlapping folders, a hard link) is one file.
-            if (takenFiles_.count(FileId{entry.Dev, entry.Ino}))
+            if (!TakeOnce(entry))
                 continue;
-            const auto checksum = ChecksumOfFile(entry.FullPath, static_cast<ChecksumMethod>(method), reader_);
-            if (!checksum)
-                continue;
-            TakeOnce(entry);
-            Datei record;
-            record.Name = entry.Name;
-            record.FolderIndex = data_.Folders.RegisterFolder(entry.Folder);
-            record.Size = entry.Size;
-            record.Checksum = *checksum;
-            record.Date = data_.CurrentFileDate;
-            data_.WorkList.push_back(std::move(record));
-            ++data_.FileCount;
-            data_.PathBytes += entry.Size;
-            observer_.Pump();
-            StepProgressScan(data_, observer_);
+            batch.push_back(Candidate{entry.FullPath, entry.Name, entry.Folder, entry.Size, data_.CurrentFileDate});
+            if (batch.size() >= kBatch)
+                takeBatch();
         }
+        if (!data_.AbortFlag)
+            takeBatch();
     } catch (...) {
         // What was taken stays.
     }

@@ -475,7 +475,6 @@ TEST_F(SearchTest, ChecksumsOnWorkerThreadsLeaveTheSameOrderedResult) {
         dir.write("t" + std::to_string(i % 5) + "/f" + std::to_string(i), body);
     }
     context.Job.lb_paths = {dir.folder()};
-    context.Job.chk_use_vorthane = true;
     const auto ordered = [&] {
         std::vector<std::string> out;
         for (const auto& g : search->Result()->Groups)
@@ -483,16 +482,22 @@ TEST_F(SearchTest, ChecksumsOnWorkerThreadsLeaveTheSameOrderedResult) {
                 out.push_back(g.Checksum + " " + f.Name);
         return out;
     };
-    Run();
-    const auto parallel = ordered();
-    const auto parallelLines = observer.lines.size();
     SingleThreadReader single;
-    reader = &single;
-    observer = RecordingObserver{};
-    Run();
-    EXPECT_EQ(ordered(), parallel);
-    EXPECT_EQ(observer.lines.size(), parallelLines);
-    EXPECT_GT(parallel.size(), 200u);
+    for (bool speed : {true, false}) {
+        SCOPED_TRACE(speed ? "speed" : "plain");
+        context.Job.chk_use_vorthane = speed;
+        reader = &SystemFileReader();
+        observer = RecordingObserver{};
+        Run();
+        const auto parallel = ordered();
+        const auto parallelLines = observer.lines.size();
+        reader = &single;
+        observer = RecordingObserver{};
+        Run();
+        EXPECT_EQ(ordered(), parallel);
+        EXPECT_EQ(observer.lines.size(), parallelLines);
+        EXPECT_GT(parallel.size(), 200u);
+    }
 }
 
 }  // namespace

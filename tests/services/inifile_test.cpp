@@ -170,6 +170,24 @@ TEST(IniFileWrite, EraseSectionAndDeleteKeyLeaveNoDuplicateBehind) {
     EXPECT_EQ(ini.Text(), "[Other]\ny=3\n");
 }
 
+TEST(IniFileWrite, ClearSectionKeepsItsPlaceAndDropsLaterCopies) {
+    IniFile ini = Parse("[Paths]\nItem1=a\n; note\nItem2=b\n\n[Other]\nx=1\n[paths]\nItem3=c\n");
+    ini.ClearSection("PATHS");
+    ASSERT_TRUE(ini.WriteString("Paths", "Item1", "new"));
+    EXPECT_EQ(ini.Text(), "[Paths]\nItem1=new\n\n[Other]\nx=1\n");
+    ini.ClearSection("missing");
+    EXPECT_FALSE(ini.SectionExists("missing"));
+}
+
+TEST(IniFileRead, NumberedKeysAreThoseThatExistUpToTheLimit) {
+    const IniFile ini = Parse("[Paths]\nitem3=c\nItem1=a\nItem01=x\nItemX=y\nItem=z\nITEM3=dup\nItem9=far\n"
+                              "Item2147483647=huge\nCount=5\n");
+    EXPECT_EQ(ini.NumberedKeys("paths", "Item", 5), (std::vector<int32_t>{1, 3}));
+    EXPECT_EQ(ini.NumberedKeys("Paths", "Item", 2147483647), (std::vector<int32_t>{1, 3, 9}));
+    EXPECT_TRUE(ini.NumberedKeys("Paths", "Item", 0).empty());
+    EXPECT_TRUE(ini.NumberedKeys("missing", "Item", 5).empty());
+}
+
 TEST(IniFileFile, SaveWritesTheFileAndAFailedSaveSaysSo) {
     test::TempDir dir;
     const std::string name = dir.write("job.tfjb", "[Header]\r\nSignature=x\r\n");

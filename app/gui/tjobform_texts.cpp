@@ -1,0 +1,116 @@
+#include "app/gui/tjobform_texts.h"
+
+namespace tf {
+
+WindowTexts JobFormTexts() {
+    WindowTexts t;
+    t.Caption("TJobForm", "Erstellung und Verwaltung der Jobs", "Creation and Administration of Jobs:")
+        .Caption("lbl_current", "Aktueller Job:", "Current Job:")
+        .Caption("BuPath", "Suchpfade eingeben >>", "Add search paths >>")
+        .Caption("BuFiles", "Dateifilter setzen >>", "Add file pattern >>")
+        .Caption("BuExcludes", "Ausnahmen angeben >>", "Add excludes >>")
+        .Caption("BuCalc", "Berechnungsmethode >>", "Calculation method >>")
+        .Caption("BuExports", "Exporte >>", "Exports >>")
+        .Caption("BuOptions", "Sonstige Optionen >>", "Additional options >>")
+        .Caption("BuHelp", "&Hilfe", "Help")
+        // Paths page.
+        .Caption("grp_path", "Wo soll gesucht werden?", "Where should be searched?")
+        .Caption("lbl_folder", "Ordner:", "Folder:")
+        .Caption("BuAddPath", "Pfad suchen...", "Search path...")
+        .Caption("BuAddFolder", "Hinzufügen zur Liste", "Add to List")
+        .Caption("BuAllLocal", "Alle lokalen Festplatten", "All local hard drives")
+        .Caption("BuRemovable", "Alle Wechseldatenträger", "All removable drives")
+        .Caption("BuAllCD", "Alle CD/DVD-LW's", "All CD/DVD drives")
+        .Caption("BitBtn1", "Liste leeren", "Clear list")
+        .Caption("chk_recursive", "Suche auch in alle Unterordnern (rekursiv)",
+                 "Search also in all sub folders (recursive)")
+        .Caption("mn_remove_folder", "Pfad entfernen", "Remove path")
+        .Caption("mn_clearPaths", "Liste leeren", "Clear path list")
+        // Files page.
+        .Caption("grp_files", "Filtern der Dateien:", "Filtering of files:")
+        .Caption("chk_files_all", "Alle Dateien, keine Filterung", "All files, no filtering")
+        .Caption("tab_pattern", "Muster", "Pattern")
+        .Caption("tab_attributes", "Attribute", "Attributes")
+        .Caption("tab_size", "Größe", "Size")
+        .Caption("tab_date", "Datum", "Date")
+        .Caption("lbl_files", "Welche Dateien sollen gesucht werden? (leer = alle Dateien)",
+                 "Which files should be searched? (empty = all files)")
+        .Caption("lbl_extensions", "Neues Muster (*.jpg):", "New pattern (*.jpg)")
+        .Caption("BuAddFiles", "Hinzufügen", "Add")
+        .Caption("BuSelection", "Vorbelegung...", "Preselection...")
+        .Caption("rd_wildcards", "Wildcard-Suche (*,?) verwenden", "Use search with wildcards (*,?)")
+        .Caption("rd_regular", "Reguläre Ausdrücke verwenden", "Use search with regular expressions")
+        .Caption("mn_remove_file", "Muster entfernen", "Remove pattern")
+        .Caption("Listeleeren1", "Liste leeren", "Clear list")
+        .Caption("chk_files_UseAttr", "Dateiattribute filtern", "Filter file attributes")
+        .Caption("chk_files_hidden", "versteckt", "hidden")
+        .Caption("chk_files_system", "system", "system")
+        .Caption("chk_files_readonly", "Nur-lesen", "read-only")
+        .Caption("chk_files_archive", "Archiv", "archive")
+        .Caption("chk_files_compressed", "komprimiert (NTFS-Komprimierung)", "compressed (NTFS compression)")
+        .Caption("chk_files_UseSizes", "Dateigrößen filtern", "Filter file sizes")
+        .Caption("chk_files_sizeabs", "Absolut", "Absolute")
+        .Caption("chk_files_sizeupto", "größer als", "bigger then")
+        .Caption("chk_files_size_smaller", "kleiner als", "lesser than")
+        .Caption("chk_files_sizerange", "Bereich von", "Range of")
+        .Caption("lbl_abs_unit", "Bytes", "bytes")
+        .Caption("lbl_upto_unit", "MB", "MB")
+        .Caption("lbl_smaller_unit", "MB", "MB")
+        .Caption("lbl_range_to", "bis", "to")
+        .Caption("lbl_range_unit", "MB", "MB")
+        .Caption("chk_files_UseDates", "Datum auswerten", "Filter file dates")
+        .Caption("rd_date_abs", "Genaues Datum:", "Specific date:")
+        .Caption("rd_date_range", "Datum vom:", "Date between:")
+        .Caption("lbl_date_to", "bis", "and")
+        .Caption("rd_access", "Datum des letzten Zugriffs auswerten", "Date of last access")
+        .Caption("rd_change", "Datum der letzten Änderung", "Date of last Change")
+        // Excludes page.
+        .Caption("grp_excludes", "Wo soll nicht gesucht werden? (Ausnahmen)", "Where shouldn't be searched? (Excludes)")
+        .Caption("grp_newexclude", "Neue Ausnahme definieren:", "Define new exclude:")
+        .Caption("lbl_exclude", "Ausnahme:", "Exclude:")
+        .Caption("BuSearchExclude", "Suchen...", "Search...")
+        .Caption("BuAddExclude", "Der Ausnahmenliste hinzufügen", "Add to excluded files list")
+        .Caption("mn_remove_exclude", "Ausnahme entfernen", "Remove exclude definition")
+        .Caption("Listeleeren2", "Liste leeren", "Clear list")
+        // Hashes page.
+        .Caption("grp_hashes", "Berechnungsmethoden: ", "Methods of Calculation")
+        .Caption("tab_secure", "Sichere Identifikation", "Secure Identification")
+        .Caption("tab_unsecure", "Unsichere Identifikation", "Unsecure Identification")
+        .Caption("grp_calc", "Hash-Typ:", "Hash type:")
+        .Caption("chk_use_vorthane", "Vorthane®-Technologie benutzen", "Use Vorthane® technology")
+        .Caption("chk_b2b", "Zusätzlichen Byte-für-Byte-Vergleich durchführen", "Additional Byte-to-Byte Comparison")
+        .Caption("chk_use_secure", "Sichere Identifikation verwenden (empfohlen!)",
+                 "Use secure Identification (recommended!)")
+        .Caption("chk_use_unsecure", "Unsichere Identifikation verwenden", "Use UNSECURE Identification")
+        .Caption("grp_criteria", "Kriterien:", "Criteria:")
+        .Caption("chk_filename_noext", "Gleicher Dateiname ohne Dateiendung", "Same file name without file extension")
+        .Caption("chk_filename_ext", "Gleicher Dateiname inkl. Dateiendung", "Same file name incl. file extension")
+        .Caption("chk_filesize", "Gleiche Dateigröße", "Same file size")
+        .Caption("chk_filedate", "Gleiches Datum", "Same file date")
+        .Caption("BuHelpSecure", "Hinweise", "Remarks")
+        .Caption("BuHelpUnsecure", "Hinweise", "Remarks")
+        // Exports and options pages.
+        .Caption("grp_Export", "Exportieren:", "Export:")
+        .Caption("chk_export_auto", "Automatisch nach Suche exportieren", "Export automatically after search")
+        .Caption("BuSetXML", "XML-Einstellungen", "XML settings")
+        .Caption("BuSetPaths", "Pfad-Einstellungen", "Path settings")
+        .Caption("grp_options", "Sonstige Optionen:", "Additional options:")
+        .Caption("chk_option_autoshutdown", "Rechner nach der Suche runterfahren", "Shut down computer after search")
+        .Caption("chk_option_folder", "Ordnerschutz aktivieren (Sollte nur von Experten aufgehoben werden!)",
+                 "Enable folder protection (Should only be changed by experts!)")
+        // Job administration.
+        .Caption("grp_jobs", "Job-Verwaltung:", "Job Administration:")
+        .Caption("lbl_desc", "Beschreibung:", "Description:")
+        .Caption("lbl_filename", "Dateiname:", "Filename:")
+        .Caption("BuNewJob", "Neu", "New")
+        .Caption("BuLoadJob", "Laden", "Load")
+        .Caption("BuSaveJob", "Speichern", "Save")
+        .Caption("BuCancel", "Abbruch", "Abort")
+        .Caption("BuStart", "Suchen!", "Search!")
+        .Ids(kJobSaveFailed, "Der Job konnte nicht gespeichert werden:", "The job could not be saved:")
+        .Ids(kJobLineBreak, "Ein Text des Jobs enthält einen Zeilenumbruch und kann so nicht gespeichert werden:",
+             "A text of the job contains a line break and cannot be saved like this:");
+    return t;
+}
+
+}  // namespace tf

@@ -1,0 +1,194 @@
+#pragma once
+#include <QPointer>
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/message_service.h"
+#include "services/inis.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+class QTabWidget;
+class QTableWidget;
+class QToolButton;
+
+namespace tf {
+
+class DesktopShell;
+class ProcessPriority;
+class SystemRestore;
+class Ttips;
+class WindowTranslator;
+
+// What the preferences reach outside themselves. Every member may stay empty: null services mean
+// the program's own (App...), empty callbacks do nothing.
+struct TPrefDlgLinks {
+    QWidget* MainWindow = nullptr;  // shown again when the dialog closes
+    QWidget* ExportDialog = nullptr;  // Texp_dlg: "Display export dialog", and the caller it may be
+    Ttips* Tips = nullptr;            // see Tpref_dlg::SetTipsWindow
+    // The program's export folder (ExportFolder), read and set through its owner. Without them the
+    // dialog keeps the folder itself.
+    std::function<std::string()> GetExportFolder;
+    std::function<void(const std::string&)> SetExportFolder;
+    // THauptform::ShowHelpTopic; by default the help of services/help.h.
+    std::function<void(QWidget* caller, int32_t topic)> ShowHelpTopic;
+    // The result tree's column captions after a language switch.
+    std::function<void(const std::array<std::string, 4>&)> SetResultColumns;
+    SystemRestore* Restore = nullptr;
+    ProcessPriority* Priority = nullptr;
+    DesktopShell* Shell = nullptr;
+    MessageService* Messages = nullptr;
+    // The folder chooser; nothing when cancelled. By default the desktop's folder dialog.
+    std::function<std::optional<std::string>(QWidget* parent, const QString& caption)> ChooseFolder;
+    // Prints an HTML page; by default through the print dialog.
+    std::function<void(QWidget* parent, const QString& html)> PrintHtml;
+};
+
+// The program's settings window: language, questions, logging, power, priority, XML export, export
+// folder and the system information. Modeless; showing it loads every preference, hiding it saves them.
+class Tpref_dlg final : public QWidget {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(Tpref_dlg)
+
+public:
+    explicit Tpref_dlg(TPrefDlgLinks links = {}, QWidget* parent = nullptr);
+    ~Tpref_dlg() override;
+
+    TPrefDlgLinks& Links() { return links_; }
+    // Wires the tips window: its start box mirrors checktipsdlg, and unchecking it there turns
+    // "ShowTips" off in the store at once.
+    void SetTipsWindow(Ttips* tips);
+
+    // The stored preferences into the controls (also the export folder and the step-log file),
+    // then the stored process priority is applied.
+    void LoadPreferences();
+    // The controls into the store. Before the first load it loads first, so that controls that
+    // never held the stored values cannot overwrite them.
+    void SavePreferences();
+    // The controls as they stand.
+    Preferences CurrentPreferences() const;
+    // The export folder as the dialog knows it (through the links when they are set).
+    std::string ExportFolder() const;
+
+    // The XML revision text ("2" for revision 2.0), part of the export settings.
+    std::string RevisionText() const;
+    void SetRevisionText(const std::string& text);
+    // Every data row of the priority grid, the empty last row included, as the XML export reads it.
+    std::vector<PriorityEntry> PriorityGridRows() const;
+
+    // PreferencesCaller: the export dialog sets itself when it opens the preferences.
+    void SetPreferencesCaller(QWidget* caller) { PreferencesCaller_ = caller; }
+    QWidget* PreferencesCaller() const { return PreferencesCaller_; }
+    // Shows the page of that object name ("Tab_XML", "Tab_Paths", ...) on the page control.
+    void SelectPage(const QString& pageName);
+
+    // The system grid as shown, header row first.
+    std::vector<std::array<std::string, 2>> SystemGridRows() const;
+    int SelectedPriorRow() const { return SelectedPriorRow_; }
+
+    // The handlers.
+    void FormShow();
+    void FormActivate();
+    void FormHide();
+    void bucloseClick();
+    void BuhelpClick();
+    void buhelprevisionClick();
+    void advlanguageChange();
+    void BuShowExportClick();
+    void bustarttipsClick();
+    void cb_priorityChange();
+    void spinpowerDownClick();
+    void spinpowerUpClick();
+    void BuPriorAddClick();
+    void priorgridClickCell(int row, int column);
+    void BuPriorDeleteClick();
+    void BuRestorePointClick();
+    void buprintClick();
+    void buexportClick();
+    void BuSelExportDirClick();
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildPages();
+    void ApplyLanguageTexts();
+    void FillSystemGrid();
+    void SetPriorityRows(const std::vector<PriorityEntry>& entries);
+    void PriorityCellChanged(int row);
+    void ShowMainWindow();
+    void StepPower(int delta);
+    int Message(const std::string& text, MsgKind kind, MsgButtons buttons);
+    std::string Ids(int number) const;
+    std::string ProgramFolderNow() const;
+    void SetExportFolder(const std::string& folder);
+
+    TPrefDlgLinks links_;
+    QPointer<Ttips> wiredTips_;
+    WindowTranslator* lang_ = nullptr;
+    QWidget* PreferencesCaller_ = nullptr;
+    int SelectedPriorRow_ = -1;  // table row clicked last; -1 before any click and after a reload
+    bool loaded_ = false;
+    std::string exportFolder_;
+
+    QTabWidget* PageControl1 = nullptr;
+    QPushButton* Buhelp = nullptr;
+    QPushButton* BuRestorePoint = nullptr;
+    QPushButton* buclose = nullptr;
+    // Tab_Dialogs
+    QComboBox* advlanguage = nullptr;
+    QCheckBox* checktipsdlg = nullptr;
+    QPushButton* BuShowExport = nullptr;
+    QPushButton* bustarttips = nullptr;
+    // Tab_Security
+    QCheckBox* confirmsteplog = nullptr;
+    QCheckBox* confirmdeletelog = nullptr;
+    QCheckBox* confirmwarngroups = nullptr;
+    QCheckBox* confirmdelete = nullptr;
+    QCheckBox* confirmappstart = nullptr;
+    QCheckBox* chk_extensions = nullptr;
+    // Tab_Power
+    QCheckBox* chk_UseAPM = nullptr;
+    QCheckBox* check_Bat = nullptr;
+    QCheckBox* check_batstart = nullptr;
+    QCheckBox* chk_percent = nullptr;
+    QLineEdit* editpower = nullptr;
+    QToolButton* spinpowerUp = nullptr;
+    QToolButton* spinpowerDown = nullptr;
+    QComboBox* cb_priority = nullptr;
+    QCheckBox* confirm_ramboost = nullptr;
+    QCheckBox* screensaveractive = nullptr;
+    // Tab_XML
+    QSpinBox* revspin = nullptr;
+    QPushButton* buhelprevision = nullptr;
+    QCheckBox* checkpriority = nullptr;
+    QLineEdit* prioredit = nullptr;
+    QSpinBox* spinprior = nullptr;
+    QPushButton* BuPriorAdd = nullptr;
+    QTableWidget* priorgrid = nullptr;
+    QPushButton* BuPriorDelete = nullptr;
+    QCheckBox* chk_XMLtoZIP = nullptr;
+    QCheckBox* chk_ZIPtoSFX = nullptr;
+    // Tab_Sysinfo
+    QTableWidget* syslist = nullptr;
+    QPushButton* buprint = nullptr;
+    QPushButton* buexport = nullptr;
+    // Tab_Paths
+    QLineEdit* ed_exportdir = nullptr;
+    QToolButton* BuSelExportDir = nullptr;
+    QCheckBox* chk_var_exportnames = nullptr;
+};
+
+}  // namespace tf

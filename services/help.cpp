@@ -1,0 +1,118 @@
+#include "services/help.h"
+
+#include <sys/stat.h>
+
+#include "app/folders.h"
+#include "platform/message_service.h"
+#include "services/dialog_texts.h"
+#include "services/language.h"
+#include "services/qkutils.h"
+
+namespace tf {
+
+namespace {
+
+bool IsFile(const std::string& path) {
+    struct stat st{};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string ProgramFolderNow() { return ProgramFolder().empty() ? GetProgramDir() : ProgramFolder(); }
+
+}  // namespace
+
+std::string HelpFileName(int language) { return language == LangGerman ? "german.chm" : "english.chm"; }
+
+HelpOutcome OpenHelpTopic(DesktopShell& shell, const std::string& programFolder, int language, int32_t topic) {
+    try {
+        const std::string file = programFolder + HelpFileName(language);
+        if (!IsFile(file))
+            return HelpOutcome::FileMissing;
+        return shell.OpenHelpTopic(file, topic) ? HelpOutcome::Opened : HelpOutcome::NoViewer;
+    } catch (...) {
+        return HelpOutcome::NoViewer;
+    }
+}
+
+std::string HelpFailureText(HelpOutcome outcome, const std::string& helpFile) {
+    switch (outcome) {
+        case HelpOutcome::Opened:
+            return {};
+        case HelpOutcome::FileMissing:
+            return "Die Hilfedatei wurde nicht gefunden:\n" + helpFile +
+                   "\n\nThe help file was not found:\n" + helpFile;
+        case HelpOutcome::NoViewer:
+            break;
+    }
+    return "Bitte installieren Sie ein Programm, das CHM-Hilfedateien anzeigt,\n"
+           "bevor Sie sich eine CHM-Hilfedatei anzeigen lassen.\n\n"
+           "Please install a viewer for CHM files before\n"
+           "displaying a CHM file";
+}
+
+HelpOutcome ShowHelpTopic(int32_t topic, DesktopShell& shell, MessageService& messages) {
+    const std::string folder = ProgramFolderNow();
+    const int language = ActiveLanguage();
+    const HelpOutcome outcome = OpenHelpTopic(shell, folder, language, topic);
+    if (outcome == HelpOutcome::Opened)
+        return outcome;
+    try {
+        MessageBoxRequest box;
+        box.Kind = MsgKind::Error;
+        box.Caption = "Information";
+        box.Text = HelpFailureText(outcome, folder + HelpFileName(language));
+        box.Buttons = ButtonSet(MsgButton::Ok);
+        box.DefaultButton = MsgButton::Ok;
+        box.Language = language;
+        messages.Show(box);
+    } catch (...) {
+        // Help never interrupts the window that asked for it.
+    }
+    return outcome;
+}
+
+HelpOutcome ShowHelpTopic(int32_t topic) { return ShowHelpTopic(topic, AppDesktopShell(), AppMessageService()); }
+
+std::string FaqAddress(int language) {
+    return language == LangGerman ? "https://www.morvantis-software.de/tandriflex/faq.html"
+                                  : "https://www.morvantis-software.de/tandriflex/en/faq.html";
+}
+
+bool OpenFaqPage(DesktopShell& shell, int language) {
+    try {
+        return shell.OpenUrl(FaqAddress(language));
+    } catch (...) {
+        return false;
+    }
+}
+
+std::string UpdaterPath(const std::string& programFolder) { return programFolder + "update"; }
+
+bool StartUpdater(DesktopShell& shell, const std::string& programFolder) {
+    try {
+        return shell.StartProgram(UpdaterPath(programFolder), programFolder);
+    } catch (...) {
+        return false;
+    }
+}
+
+std::string UpdaterFailureText(int language, const std::string& updaterPath) {
+    if (language == LangGerman)
+        return "Das Aktualisierungsprogramm konnte nicht gestartet werden:\n" + updaterPath +
+               "\n\nTandriflex bleibt geöffnet.";
+    return "The updater could not be started:\n" + updaterPath + "\n\nTandriflex stays open.";
+}
+
+bool FollowUpdaterLink(DesktopShell& shell, MessageService& messages) {
+    const std::string folder = ProgramFolderNow();
+    if (StartUpdater(shell, folder))
+        return true;
+    try {
+        MessageDlg(messages, UpdaterFailureText(ActiveLanguage(), UpdaterPath(folder)), MsgKind::Error,
+                   ButtonSet(MsgButton::Ok));
+    } catch (...) {
+    }
+    return false;
+}
+
+}  // namespace tf

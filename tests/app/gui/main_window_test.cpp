@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <fstream>
+#include <sstream>
+
+#include "app/folders.h"
+#include "app/gui/program_block.h"
+#include "app/gui/thauptform.h"
+#include "results/gui/tres_dlg.h"
+#include "services/language.h"
+#include "services/reghelp.h"
+#include "services/steplog.h"
+#include "support/fake_message_service.h"
+#include "support/fake_power_off.h"
+#include "support/fake_power_status.h"
+#include "support/fake_screen_saver.h"
+#include "support/scoped_home.h"
+#include "support/test_env.h"
+
+namespace tf {
+namespace {
+
+std::string ReadAll(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Index of the first step-log line of unit "main" with this step, or npos.
+size_t StepAt(const std::string& log, int step) {
+    char key[64];
+    std::snprintf(key, sizeof key, "[      main] , [%5d]", step);
+    return log.find(key);
+}
+
+bool WaitFor(const std::function<bool()>& done, int ms = 10000) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ProgramFolder() = test::ProgramDir();
+        messages.InstallAsApp();
+        StepLog() = StepLogState{};
+        LanguageFile().clear();
+    }
+    void TearDown() override { StepLog() = StepLogState{}; }
+
+    test::ScopedHome home;
+    test::FakeMessageService messages;
+    test::FakePowerOff powerOff;
+    test::FakePowerStatus power;
+    test::FakeScreenSaver screenSaver;
+};
+
+TEST_F(MainWindowTest, StartUpRunsInOrderAndCloseSavesOnce) {
+    THauptform window(CommandLine{}, powerOff);
+    window.show();
+    ASSERT_TRUE(WaitFor([&] { return StepLog().StepLogOn; }));
+    // The first run: export folder below the documents, created; the step log lives there.
+    EXPECT_EQ(window.ExportFolder(), home.documents() + "/Tandriflex/Export/");
+    EXPECT_EQ(window.JobFolder(), home.documents() + "/Tandriflex/jobs/");
+    const std::string log = ReadAll(window.ExportFolder() + "_Steplog.log");
+    const int order[] = {43, 48, 112, 113, 114, 68, 76, 1, 9, 13, 82};
+    size_t last = 0;
+    for (int step : order) {
+        SCOPED_TRACE(step);
+        const size_t at = StepAt(log, step);
+        ASSERT_NE(at, std::string::npos);
+        EXPECT_GE(at, last);
+        last = at;
+    }
+    EXPECT_FALSE(LanguageFile().empty());
+    EXPECT_TRUE(messages.Boxes().empty());  // no version notice on a first run
+
+    window.close();
+    window.close();  // asked twice, done once
+    EXPECT_TRUE(window.CloseSequenceDone());
+    const std::string closing = ReadAll(window.ExportFolder() + "_Steplog.log");
+    EXPECT_EQ(closing.find("Program successfully closed"), closing.rfind("Program successfully closed"));
+    EXPECT_EQ(ReadRegInteger(RegRoot::CurrentUser, ProgramKey, "Top", -1), window.y());
+    EXPECT_EQ(ReadRegInteger(RegRoot::CurrentUser, ProgramKey, "Left", -1), window.x());
+    EXPECT_FALSE(ReadRegString(RegRoot::CurrentUser, ProgramKey, "Version", "").empty());
+}
+
+TEST_F(MainWindowTest, UnattendedRunFindsTheGroupsAndCloses) {
+    test::TempDir tree;
+    tree.write("a/x.txt", "twins");
+    tree.write("b/y.txt", "twins");
+    tree.write("b/single", "alone");
+    CommandLine line;
+    line.JobOrFolder = tree.folder();
+    line.OptAutoStart = line.OptAutoEnd = true;
+    ProgramBlock program(line, powerOff, power, screenSaver);
+    program.Show();
+    ASSERT_TRUE(WaitFor([&] { return program.MainWindow().CloseSequenceDone(); }));
+    ASSERT_TRUE(program.LastResult());
+    ASSERT_EQ(program.LastResult()->Groups.size(), 1u);
+    EXPECT_EQ(program.LastResult()->Groups[0].Files.size(), 2u);
+    // The result window holds the group with its two files.
+    EXPECT_EQ(program.ResultWindow().Tree().GroupCount(), 1);
+    EXPECT_EQ(program.ResultWindow().Tree().NodeCount(), 3);
+    EXPECT_TRUE(powerOff.calls.empty());
+}
+
+TEST_F(MainWindowTest, UnattendedRunThatFindsNothingAnswersItsBoxAndCloses) {
+    test::TempDir tree;
+    tree.write("only/one", "alone");
+    CommandLine line;
+    line.JobOrFolder = tree.folder();
+    line.OptAutoStart = line.OptAutoShutdown = true;
+    ProgramBlock program(line, powerOff, power, screenSaver);
+    program.Show();
+    ASSERT_TRUE(WaitFor([&] { return program.MainWindow().CloseSequenceDone(); }));
+    EXPECT_FALSE(program.LastResult());
+    ASSERT_FALSE(messages.Boxes().empty());
+    EXPECT_EQ(messages.Boxes().back().Text, LangText("ID5034"));
+    // Powered off through the interface, never for real.
+    ASSERT_FALSE(powerOff.calls.empty());
+    EXPECT_TRUE(powerOff.calls.back().request);
+}
+
+TEST_F(MainWindowTest, ButtonsFollowTheBusyState) {
+    THauptform window(CommandLine{}, powerOff);
+    auto* load = window.findChild<QPushButton*>(QStringLiteral("buload"));
+    ASSERT_NE(load, nullptr);
+    window.SetButtonsBusy(true);
+    EXPECT_FALSE(load->isEnabled());
+    EXPECT_TRUE(window.SearchRunning());
+    window.SetButtonsBusy(false);
+    EXPECT_TRUE(load->isEnabled());
+}
+
+}  // namespace
+}  // namespace tf
