@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QLocale>
 #include <algorithm>
-#include <unordered_map>
 
 #include "app/search/grouping.h"
 
@@ -13,21 +12,22 @@ namespace tf {
 // Built at most once per outermost update block (one file action), so that an action that disables
 // n files costs one walk of the tree and n look-ups, not n walks.
 struct ResultTree::ActionIndex {
-    struct Key {
-        int32_t Slot;
-        std::string_view Name;
-        bool operator==(const Key&) const = default;
+    // Open addressing over (folder slot, name): one flat array, so that building it for 300,000
+    // files costs a few milliseconds where a node-based hash map costs its allocations.
+    struct Entry {
+        uint64_t Hash = 0;
+        NodeRef Ref;
     };
-    struct KeyHash {
-        size_t operator()(const Key& k) const {
-            return std::hash<std::string_view>()(k.Name) ^ (static_cast<size_t>(k.Slot) * 0x9E3779B97F4A7C15ull);
-        }
-    };
+    static uint64_t HashOf(int32_t slot, std::string_view name) {
+        uint64_t h = std::hash<std::string_view>()(name) ^ (static_cast<uint64_t>(static_cast<uint32_t>(slot)) * 0x9E3779B97F4A7C15ull);
+        h ^= h >> 29;
+        h *= 0xBF58476D1CE4E5B9ull;
+        return h ^ (h >> 32);
+    }
 
     bool ByNameBuilt = false;
     bool BySlotBuilt = false;
-    // Names point into the nodes; the index is dropped before any change of the structure.
-    std::unordered_multimap<Key, NodeRef, KeyHash> ByName;
+    std::vector<Entry> ByName;  // a power of two long, at most half full; an empty entry has no Ref
     std::vector<std::vector<NodeRef>> BySlot;  // candidates by folder slot
     std::vector<int32_t> UsedSlots;
 };
@@ -61,6 +61,7 @@ void ResultTree::Clear() {
     TreeUpdateBlock block(*this);
     StructureChanging();
     groups_.clear();
+    childCount_ = 0;
 }
 
 NodeRef ResultTree::AddGroupNode(NodeRef parent, const Datei& data) {
@@ -103,6 +104,7 @@ NodeRef ResultTree::Insert(NodeRef parent, TreeNode node) {
     group.Node.States |= NodeHasChildren;
     auto& children = group.Children;
     children.push_back(std::move(node));
+    ++childCount_;
     int32_t row = static_cast<int32_t>(children.size()) - 1;
     if (single) {
         const auto ranks = FolderRanks();
@@ -123,6 +125,9 @@ void ResultTree::Replace(std::vector<TreeGroup> groups, std::shared_ptr<const Fo
     needsSort_ = true;
     groups_ = std::move(groups);
     folders_ = std::move(folders);
+    childCount_ = 0;
+    for (const auto& g : groups_)
+        childCount_ += static_cast<int64_t>(g.Children.size());
 }
 
 void ResultTree::SetFolders(std::shared_ptr<const FolderTable> folders) {
@@ -138,12 +143,7 @@ int32_t ResultTree::ChildCount(int32_t group) const {
     return static_cast<int32_t>(groups_[static_cast<size_t>(group)].Children.size());
 }
 
-int64_t ResultTree::NodeCount() const {
-    int64_t n = 0;
-    for (const auto& g : groups_)
-        n += 1 + static_cast<int64_t>(g.Children.size());
-    return n;
-}
+int64_t ResultTree::NodeCount() const { return static_cast<int64_t>(groups_.size()) + childCount_; }
 
 const TreeNode* ResultTree::Node(NodeRef ref) const {
     if (ref.Group < 0 || ref.Group >= GroupCount())
@@ -401,19 +401,36 @@ void ResultTree::DisableFileNode(const std::string& path) {
     ActionIndex& index = Index();
     if (!index.ByNameBuilt) {
         index.ByNameBuilt = true;
+        size_t capacity = 16;
+        while (capacity < 2 * static_cast<size_t>(NodeCount()))
+            capacity *= 2;
+        index.ByName.assign(capacity, {});
+        const size_t mask = capacity - 1;
         for (int32_t g = 0; g < GroupCount(); ++g) {
             const auto& children = groups_[static_cast<size_t>(g)].Children;
             for (int32_t f = 0; f < static_cast<int32_t>(children.size()); ++f) {
                 const TreeNode& n = children[static_cast<size_t>(f)];
-                if (CandidateNode(n, folders_.get()))
-                    index.ByName.emplace(ActionIndex::Key{n.Data.FolderIndex, n.Data.Name}, NodeRef{g, f});
+                if (!CandidateNode(n, folders_.get()))
+                    continue;
+                const uint64_t hash = ActionIndex::HashOf(n.Data.FolderIndex, n.Data.Name);
+                size_t i = hash & mask;
+                while (index.ByName[i].Ref.Valid())
+                    i = (i + 1) & mask;
+                index.ByName[i] = {hash, NodeRef{g, f}};
             }
         }
     }
-    const auto [from, to] = index.ByName.equal_range(ActionIndex::Key{slot, std::string_view(path).substr(slash + 1)});
-    for (auto it = from; it != to; ++it)
-        if (IsCandidate(it->second))
-            DisableNode(it->second);
+    const std::string_view name = std::string_view(path).substr(slash + 1);
+    const uint64_t hash = ActionIndex::HashOf(slot, name);
+    const size_t mask = index.ByName.size() - 1;
+    for (size_t i = hash & mask; index.ByName[i].Ref.Valid(); i = (i + 1) & mask) {
+        const ActionIndex::Entry& e = index.ByName[i];
+        if (e.Hash != hash)
+            continue;
+        const TreeNode& n = *Node(e.Ref);
+        if (n.Data.FolderIndex == slot && n.Data.Name == name && IsCandidate(e.Ref))
+            DisableNode(e.Ref);
+    }
 }
 
 void ResultTree::DisableFolderNodes(const std::string& folder) {

@@ -161,6 +161,7 @@ private:
     void DisableNode(NodeRef ref);
 
     std::vector<TreeGroup> groups_;
+    int64_t childCount_ = 0;
     std::shared_ptr<const FolderTable> folders_;
     ResultTreeListener* listener_ = nullptr;
     int updateDepth_ = 0;

@@ -11,8 +11,25 @@ namespace tf {
 
 namespace {
 
-// A top-level index carries 0, a child the row of its parent plus 1.
-constexpr quintptr kTopLevel = 0;
+// An index carries a marker bit and its row on the top level, and its parent's row below it,
+// scrambled by an odd multiplier. The view keeps a persistent index (hashed by row and id) for every
+// expanded node; ids in plain sequence would give runs of equal hashes that crowd the hash table.
+constexpr quintptr kTopLevelBit = quintptr(1) << 63;
+constexpr quintptr kIdMask = kTopLevelBit - 1;
+constexpr quintptr kScramble = 0x9E3779B97F4A7C15ull;
+constexpr quintptr Inverse(quintptr odd) {
+    quintptr x = odd;  // Newton's iteration doubles the correct low bits each round
+    for (int i = 0; i < 6; ++i)
+        x *= 2 - odd * x;
+    return x;
+}
+constexpr quintptr kUnscramble = Inverse(kScramble);
+static_assert(sizeof(quintptr) == 8 && kScramble * kUnscramble == 1);
+
+constexpr quintptr TopId(int row) { return kTopLevelBit | static_cast<quintptr>(row); }
+constexpr quintptr ChildId(int parentRow) { return (static_cast<quintptr>(parentRow) * kScramble) & kIdMask; }
+constexpr int ParentRowOf(quintptr id) { return static_cast<int>((id * kUnscramble) & kIdMask); }
+constexpr bool IsTop(const QModelIndex& index) { return (index.internalId() & kTopLevelBit) != 0; }
 
 QString Decode(const std::string& bytes) { return QFile::decodeName(QByteArray::fromStdString(bytes)); }
 
@@ -40,17 +57,17 @@ ResultTreeModel::~ResultTreeModel() { tree_.SetListener(nullptr); }
 NodeRef ResultTreeModel::RefOf(const QModelIndex& index) const {
     if (!index.isValid() || index.model() != this)
         return kNoNode;
-    if (index.internalId() == kTopLevel)
+    if (IsTop(index))
         return NodeRef{index.row(), -1};
-    return NodeRef{static_cast<int32_t>(index.internalId() - 1), index.row()};
+    return NodeRef{ParentRowOf(index.internalId()), index.row()};
 }
 
 QModelIndex ResultTreeModel::IndexOf(NodeRef ref, int column) const {
     if (!tree_.Node(ref))
         return {};
     if (ref.File < 0)
-        return createIndex(ref.Group, column, kTopLevel);
-    return createIndex(ref.File, column, static_cast<quintptr>(ref.Group) + 1);
+        return createIndex(ref.Group, column, TopId(ref.Group));
+    return createIndex(ref.File, column, ChildId(ref.Group));
 }
 
 void ResultTreeModel::SetCaption(int column, const QString& caption) {
@@ -68,22 +85,23 @@ QModelIndex ResultTreeModel::index(int row, int column, const QModelIndex& paren
     if (row < 0 || column < 0 || column >= ResultColumnCount)
         return {};
     if (!parent.isValid())
-        return row < tree_.GroupCount() ? createIndex(row, column, kTopLevel) : QModelIndex();
-    if (parent.internalId() != kTopLevel || row >= tree_.ChildCount(parent.row()))
+        return row < tree_.GroupCount() ? createIndex(row, column, TopId(row)) : QModelIndex();
+    if (!IsTop(parent) || row >= tree_.ChildCount(parent.row()))
         return {};
-    return createIndex(row, column, static_cast<quintptr>(parent.row()) + 1);
+    return createIndex(row, column, ChildId(parent.row()));
 }
 
 QModelIndex ResultTreeModel::parent(const QModelIndex& child) const {
-    if (!child.isValid() || child.internalId() == kTopLevel)
+    if (!child.isValid() || IsTop(child))
         return {};
-    return createIndex(static_cast<int>(child.internalId() - 1), 0, kTopLevel);
+    const int row = ParentRowOf(child.internalId());
+    return createIndex(row, 0, TopId(row));
 }
 
 int ResultTreeModel::rowCount(const QModelIndex& parent) const {
     if (!parent.isValid())
         return tree_.GroupCount();
-    if (parent.column() != 0 || parent.internalId() != kTopLevel)
+    if (parent.column() != 0 || !IsTop(parent))
         return 0;
     return tree_.ChildCount(parent.row());
 }
@@ -156,6 +174,9 @@ Qt::ItemFlags ResultTreeModel::flags(const QModelIndex& index) const {
     if (!node)
         return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    // A file node never has children, which spares the view's expand-all a persistent index per file.
+    if (!IsTop(index))
+        f |= Qt::ItemNeverHasChildren;
     if (index.column() == ColName && node->CheckType == kCheckTypeCheckBox && !node->Disabled())
         f |= Qt::ItemIsUserCheckable;
     return f;
@@ -185,7 +206,7 @@ void ResultTreeModel::TreeReset() {
 }
 
 void ResultTreeModel::RowsChanged(int32_t parent, int32_t first, int32_t last) {
-    const QModelIndex p = parent < 0 ? QModelIndex() : createIndex(parent, 0, kTopLevel);
+    const QModelIndex p = parent < 0 ? QModelIndex() : createIndex(parent, 0, TopId(parent));
     emit dataChanged(index(first, 0, p), index(last, ResultColumnCount - 1, p));
 }
 
