@@ -124,6 +124,7 @@ ProgramBlock::ProgramBlock(const CommandLine& commandLine, PowerOff& powerOff, P
             prefs_->SavePreferences();
     };
     main_->SetLinks(std::move(links));
+    main_->SetAbortPending([this] { return running_ && running_->Data().AbortFlag.load(); });
     main_->OnAbort = [this] {
         exportAbort_ = true;
         if (running_)

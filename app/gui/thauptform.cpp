@@ -401,8 +401,6 @@ void THauptform::SetButtonsBusy(bool busy) {
                            static_cast<QWidget*>(HyperLabel1)})
             w->setEnabled(!busy);
         searchRunning_ = busy;
-        if (busy)
-            abortRaised_ = false;  // Esc pressed while nothing ran does not stop the new search
         WriteStepLog(kUnit, 87, "-");
     } catch (...) {
         WriteStepLog(kUnit, 88, "Error: Unexpected End");
@@ -606,8 +604,8 @@ void THauptform::keyPressEvent(QKeyEvent* event) {
         const bool alt = mods == Qt::AltModifier;
         const int key = event->key();
         if (key == Qt::Key_Escape) {
-            if (!abortRaised_) {
-                abortRaised_ = true;
+            // The live flag decides: the passes clear it again, and so does every new run.
+            if (!(links_.AbortPending && links_.AbortPending())) {
                 if (OnAbort)
                     OnAbort();
                 ReportLine("ID5008", LangText("ID5008"));
@@ -672,7 +670,6 @@ bool THauptform::RunCloseSequence() {
             WriteStepLog(kUnit, 90, "-");
             if (OnAbort)
                 OnAbort();
-            abortRaised_ = true;
             if (!closeConfirmed_ && !commandLine_.OptAutoEnd && !commandLine_.OptAutoShutdown) {
                 const int answer = MessageDlg(Ids(79), MsgKind::Confirmation, MsgButton::Yes | MsgButton::No);
                 if (answer == mrNo) {

@@ -44,6 +44,7 @@ struct MainWindowLinks {
     std::function<bool()> StartUpdater;              // true when the updater really started
     std::function<bool()> RestorePointsAvailable;
     std::function<void()> SaveSettings;              // the archive and export settings, at close
+    std::function<bool()> AbortPending;              // the running search was already asked to stop
 };
 
 // The main window: the running search report, the progress panel and the way into every other window.
@@ -56,6 +57,7 @@ public:
     ~THauptform() override;
 
     void SetLinks(MainWindowLinks links) { links_ = std::move(links); }
+    void SetAbortPending(std::function<bool()> pending) { links_.AbortPending = std::move(pending); }
     const CommandLine& Options() const { return commandLine_; }
     bool SearchRunning() const { return searchRunning_; }
     // Raised by Esc; a search polls it through the pump.
@@ -127,7 +129,6 @@ private:
     bool closed_ = false;
     bool closeRequested_ = false;
     bool closeConfirmed_ = false;
-    bool abortRaised_ = false;
     uint64_t freeMemoryAtStart_ = 0;
     int64_t progressValue_ = 0;
     int64_t lastPumpTick_ = 0;

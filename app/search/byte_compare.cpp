@@ -20,7 +20,8 @@ constexpr size_t kBlock = 256 * 1024;
 
 class Fd {
 public:
-    explicit Fd(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+    // Non-blocking, so that a fifo put in a file's place cannot stall the comparison.
+    explicit Fd(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK)) {
         if (fd_ >= 0)
             ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
     }
@@ -118,6 +119,7 @@ StepStatus ByteToByteComparison(SearchData& data, SearchObserver& observer) {
         if (!basePath)
             continue;
         bool baseKept = false;
+        const int32_t set = static_cast<int32_t>(i) + 1;
         for (size_t j = i + 1; j < runEnd; ++j) {
             if (partner[j])
                 continue;  // already equal to an earlier base, so not to this one
@@ -126,9 +128,11 @@ StepStatus ByteToByteComparison(SearchData& data, SearchObserver& observer) {
                 continue;
             if (!baseKept) {
                 kept.push_back(list[i]);
+                kept.back().ConfirmedSet = set;
                 baseKept = true;
             }
             kept.push_back(list[j]);
+            kept.back().ConfirmedSet = set;
             partner[j] = true;
             observer.Pump();
             if (data.AbortFlag)

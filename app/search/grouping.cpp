@@ -7,7 +7,9 @@ namespace tf {
 
 namespace {
 
-bool SameGroup(const Datei& a, const Datei& b) { return a.Checksum == b.Checksum && a.Size == b.Size; }
+bool SameGroup(const Datei& a, const Datei& b) {
+    return a.Checksum == b.Checksum && a.Size == b.Size && a.ConfirmedSet == b.ConfirmedSet;
+}
 
 int64_t LastIndex(const std::vector<Datei>& list) { return static_cast<int64_t>(list.size()) - 1; }
 

@@ -11,6 +11,9 @@ struct Datei {
     int64_t Size = 0;         // bytes; 0 marks an empty slot
     std::string Checksum;     // upper-case hex: 8 (CRC-32), 32 (MD5) or 40 (SHA-1) digits
     double Date = 0;          // local time as days since 1899-12-30, full precision
+    // Set by the byte-by-byte pass: files of one checksum and size that differ from each other
+    // get different numbers, so that they never share a group. 0 everywhere else.
+    int32_t ConfirmedSet = 0;
 };
 
 // One folder of the folder table.

@@ -349,17 +349,23 @@ void Search::CountPathFiles(FileWalker& walker, size_t index) {
         data_.PathCounts[index] = PathCount{bytes, count};
 }
 
-bool Search::PassesFileFilter(const std::string& fullPath, int64_t size) {
-    const auto& job = context_.Job;
-    if (!activeExcludes_.empty()) {
-        const std::string lower = Lower(fullPath);
-        for (const auto& entry : activeExcludes_) {
-            if (lower.find(entry) != std::string::npos) {
-                WriteStepLog(kUnit, 108, "Excluded files list entry found: " + fullPath);
-                return false;
-            }
+bool Search::Excluded(const std::string& fullPath) const {
+    if (activeExcludes_.empty())
+        return false;
+    const std::string lower = Lower(fullPath);
+    for (const auto& entry : activeExcludes_) {
+        if (lower.find(entry) != std::string::npos) {
+            WriteStepLog(kUnit, 108, "Excluded files list entry found: " + fullPath);
+            return true;
         }
     }
+    return false;
+}
+
+bool Search::PassesFileFilter(const std::string& fullPath, int64_t size) {
+    const auto& job = context_.Job;
+    if (Excluded(fullPath))
+        return false;
     if (JobAllFiles(job))
         return true;
     const auto sizes = JobSizeFilter(job);
@@ -431,25 +437,28 @@ void Search::SearchStart(FileWalker& walker) {
         if (batch.empty())
             return;
         const auto compute = [&](size_t i) { return ChecksumOfFile(batch[i].FullPath, method, reader_); };
-        ParallelChecksums pool(batch.size(), compute,
-                               reader_.ThreadSafe() ? ParallelChecksums::ThreadsFor(batch.size()) : 1,
-                               data_.AbortFlag);
-        for (size_t i = 0; i < batch.size() && !data_.AbortFlag; ++i) {
-            auto checksum = pool.Take(i, [this] { observer_.Pump(); });
-            if (!checksum)
-                continue;
-            Candidate& c = batch[i];
-            Datei record;
-            record.Name = std::move(c.Name);
-            record.FolderIndex = data_.Folders.RegisterFolder(c.Folder);
-            record.Size = c.Size;
-            record.Checksum = std::move(*checksum);
-            record.Date = c.Date;
-            data_.WorkList.push_back(std::move(record));
-            ++data_.FileCount;
-            data_.PathBytes += c.Size;
-            observer_.Pump();
-            StepProgressScan(data_, observer_);
+        {
+            // The workers read the batch until the pool is gone, so the batch is cleared only after it.
+            ParallelChecksums pool(batch.size(), compute,
+                                   reader_.ThreadSafe() ? ParallelChecksums::ThreadsFor(batch.size()) : 1,
+                                   data_.AbortFlag);
+            for (size_t i = 0; i < batch.size() && !data_.AbortFlag; ++i) {
+                auto checksum = pool.Take(i, [this] { observer_.Pump(); });
+                if (!checksum)
+                    continue;
+                Candidate& c = batch[i];
+                Datei record;
+                record.Name = std::move(c.Name);
+                record.FolderIndex = data_.Folders.RegisterFolder(c.Folder);
+                record.Size = c.Size;
+                record.Checksum = std::move(*checksum);
+                record.Date = c.Date;
+                data_.WorkList.push_back(std::move(record));
+                ++data_.FileCount;
+                data_.PathBytes += c.Size;
+                observer_.Pump();
+                StepProgressScan(data_, observer_);
+            }
         }
         batch.clear();
     };
@@ -508,7 +517,8 @@ void Search::SpeedSearchStartSizes(FileWalker& walker) {
                 observer_.SetStaticFile(entry.FullPath);
             if (entry.Size <= 0)
                 continue;
-            if (!TakeOnce(entry))
+            // An excluded name must not claim the file: another name of it may be taken.
+            if (Excluded(entry.FullPath) || !TakeOnce(entry))
                 continue;
             ++data_.FileCount;
             ++data_.SizedFileCount;

@@ -68,6 +68,8 @@ public:
     bool CheckPowerState();
     bool IsProtected(const std::string& folder) const;
     bool PassesFileFilter(const std::string& fullPath, int64_t size);
+    // A checked exclude entry occurs in the lower-case path.
+    bool Excluded(const std::string& fullPath) const;
 
 private:
     enum class Mode { Secure, Soft };

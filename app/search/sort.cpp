@@ -41,7 +41,10 @@ void ShellSort(std::vector<Datei>& list, int64_t last, OutOfOrder outOfOrder) {
 }  // namespace
 
 void SortByChecksum(std::vector<Datei>& list, int64_t last) {
-    ShellSort(list, last, [](const Datei& a, const Datei& b) { return CompareCaseless(a.Checksum, b.Checksum) > 0; });
+    ShellSort(list, last, [](const Datei& a, const Datei& b) {
+        const int order = CompareCaseless(a.Checksum, b.Checksum);
+        return order > 0 || (order == 0 && a.ConfirmedSet > b.ConfirmedSet);
+    });
 }
 
 void SortBySizeDescending(std::vector<Datei>& list, int64_t last) {

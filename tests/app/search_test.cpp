@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <set>
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <unistd.h>
 
+#include "app/search/byte_compare.h"
 #include "app/search/search.h"
 #include "support/fake_file_reader.h"
 #include "support/fake_power_status.h"
@@ -307,6 +310,8 @@ TEST_F(SearchTest, ByteComparePartsTwoPairsUnderOneChecksum) {
         all.insert(g.begin(), g.end());
     EXPECT_EQ(all, (std::set<std::string>{"1", "2", "3", "4"}));
     EXPECT_EQ(search->Result()->RecordCount, 4);
+    // Files that differ never share a group, though they share checksum and size.
+    EXPECT_EQ(names, (std::vector<std::vector<std::string>>{{"1", "3"}, {"2", "4"}}));
 }
 
 TEST_F(SearchTest, UnreadableFilesAreNeverDuplicates) {
@@ -498,6 +503,40 @@ TEST_F(SearchTest, ChecksumsOnWorkerThreadsLeaveTheSameOrderedResult) {
         EXPECT_EQ(observer.lines.size(), parallelLines);
         EXPECT_GT(parallel.size(), 200u);
     }
+}
+
+}  // namespace
+}  // namespace tf
+
+namespace tf {
+namespace {
+
+TEST_F(SearchTest, AnExcludedNameDoesNotHideAnotherNameOfTheSameFile) {
+    // backup.iso and disk.iso are one file; copy.iso holds the same bytes.
+    dir.write("a/backup.iso", Bytes(4000, 'i'));
+    std::filesystem::create_directories(dir.path() / "b");
+    ASSERT_EQ(::link((dir.folder() + "a/backup.iso").c_str(), (dir.folder() + "b/disk.iso").c_str()), 0);
+    dir.write("c/copy.iso", Bytes(4000, 'i'));
+    context.Job.lb_paths = {dir.folder()};
+    context.Job.lb_excludes.Add("backup", true);
+    for (bool speed : {false, true}) {
+        SCOPED_TRACE(speed ? "speed" : "plain");
+        context.Job.chk_use_vorthane = speed;
+        observer = RecordingObserver{};
+        Run();
+        EXPECT_EQ(GroupNames(), (std::vector<std::vector<std::string>>{{"copy.iso", "disk.iso"}}));
+    }
+}
+
+TEST(CompareFiles, AFifoInAFilesPlaceIsNoMatchAndDoesNotBlock) {
+    test::TempDir dir;
+    const std::string file = dir.write("f", "contents");
+    const std::string fifo = dir.folder() + "pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_FALSE(CompareFilesBinary(fifo, file));
+    EXPECT_FALSE(CompareFilesBinary(file, fifo));
+    EXPECT_FALSE(CompareFilesBinary(file, dir.folder() + "missing"));
+    EXPECT_TRUE(CompareFilesBinary(file, dir.write("g", "contents")));
 }
 
 }  // namespace

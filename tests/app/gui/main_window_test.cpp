@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <algorithm>
 #include <filesystem>
@@ -171,6 +172,30 @@ TEST_F(MainWindowTest, ButtonsFollowTheBusyState) {
     EXPECT_TRUE(window.SearchRunning());
     window.SetButtonsBusy(false);
     EXPECT_TRUE(load->isEnabled());
+}
+
+}  // namespace
+}  // namespace tf
+
+namespace tf {
+namespace {
+
+TEST_F(MainWindowTest, EscStopsAgainOnceTheFlagWasCleared) {
+    THauptform window(CommandLine{}, powerOff);
+    bool flag = false;
+    int stops = 0;
+    window.SetAbortPending([&] { return flag; });
+    window.OnAbort = [&] {
+        ++stops;
+        flag = true;
+    };
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&window, &esc);
+    QApplication::sendEvent(&window, &esc);  // already asked: nothing more
+    EXPECT_EQ(stops, 1);
+    flag = false;  // a grouping step or a new run cleared it
+    QApplication::sendEvent(&window, &esc);
+    EXPECT_EQ(stops, 2);
 }
 
 }  // namespace
