@@ -1,5 +1,8 @@
 #include "services/gui/tpref_dlg.h"
 
+#include <QGuiApplication>
+#include <cstdio>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -177,7 +180,17 @@ QString CellText(const QTableWidget* grid, int row, int column) {
     return item ? item->text() : QString();
 }
 
+// Nobody can answer a dialog on the offscreen platform: it is answered as cancelled.
+bool Unattended() {
+    if (QGuiApplication::platformName() != QStringLiteral("offscreen"))
+        return false;
+    std::fprintf(stderr, "Tandriflex: a file or print dialog was cancelled (no screen)\n");
+    return true;
+}
+
 std::optional<std::string> DefaultChooseFolder(QWidget* parent, const QString& caption, const QString& start) {
+    if (Unattended())
+        return std::nullopt;
     const QString folder = QFileDialog::getExistingDirectory(parent, caption, start);
     if (folder.isEmpty())
         return std::nullopt;
@@ -185,6 +198,8 @@ std::optional<std::string> DefaultChooseFolder(QWidget* parent, const QString& c
 }
 
 void DefaultPrintHtml(QWidget* parent, const QString& html) {
+    if (Unattended())
+        return;
     QPrinter printer;
     QPrintDialog dialog(&printer, parent);
     if (dialog.exec() != QDialog::Accepted)
@@ -538,6 +553,7 @@ void Tpref_dlg::LoadPreferences() {
     check_batstart->setChecked(p.CheckBatOnStart);
     chk_percent->setChecked(p.CheckPercent);
     editpower->setText(Q(p.Percent));
+    exportDirValue_ = p.ExportDir;
     ed_exportdir->setText(PathText(p.ExportDir));
     ed_exportdir->setToolTip(ed_exportdir->text());
     SetExportFolder(SettleExportFolder(p.ExportDir, ProgramFolderNow()));
@@ -576,7 +592,10 @@ Preferences Tpref_dlg::CurrentPreferences() const {
     p.CheckBatOnStart = check_batstart->isChecked();
     p.CheckPercent = chk_percent->isChecked();
     p.Percent = S(editpower->text());
-    p.ExportDir = AddBackslash(PathBytes(ed_exportdir->text()));
+    // The stored folder stays as it was unless the user changed the field: a folder missing just now
+    // (a drive not plugged in) is not replaced by the fallback the program works in meanwhile.
+    p.ExportDir = ed_exportdir->text() == PathText(exportDirValue_) ? exportDirValue_
+                                                                    : AddBackslash(PathBytes(ed_exportdir->text()));
     p.VariableExportNames = chk_var_exportnames->isChecked();
     p.Priority = cb_priority->currentIndex();
     p.UsePriority = checkpriority->isChecked();
@@ -670,7 +689,13 @@ void Tpref_dlg::FormShow() {
 }
 
 void Tpref_dlg::FormActivate() {
-    ed_exportdir->setText(PathText(ExportFolder()));
+    // The field shows the folder the program exports to; a stored folder that is missing just now
+    // stays in the field, so that hiding the dialog does not store the fallback in its place.
+    const bool settledFromStored = !exportDirValue_.empty() && ExportFolder() != exportDirValue_ &&
+                                   SettleExportFolder(exportDirValue_, ProgramFolderNow()) == ExportFolder();
+    ed_exportdir->setText(PathText(settledFromStored ? exportDirValue_ : ExportFolder()));
+    if (!settledFromStored)
+        exportDirValue_ = ExportFolder();
     FillSystemGrid();
 }
 
@@ -873,6 +898,7 @@ void Tpref_dlg::BuSelExportDirClick() {
     if (!folder || folder->empty())
         return;
     const std::string chosen = AddBackslash(*folder);
+    exportDirValue_ = chosen;
     ed_exportdir->setText(PathText(chosen));
     ed_exportdir->setToolTip(ed_exportdir->text());
     SetExportFolder(chosen);

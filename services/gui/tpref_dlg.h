@@ -142,6 +142,9 @@ private:
     int SelectedPriorRow_ = -1;  // table row clicked last; -1 before any click and after a reload
     bool loaded_ = false;
     std::string exportFolder_;
+    // The export folder as stored or chosen, in bytes; the field shows it, and an untouched field
+    // saves it back unchanged, even when it is missing now or its name is not valid UTF-8.
+    std::string exportDirValue_;
 
     QTabWidget* PageControl1 = nullptr;
     QPushButton* Buhelp = nullptr;

@@ -434,3 +434,25 @@ TEST_F(PrefDlgTest, TheTipsBoxFollowsThePreferenceAndUncheckingItTurnsTipsOffAtO
 
 }  // namespace
 }  // namespace tf
+
+namespace tf {
+namespace {
+
+TEST_F(PrefDlgTest, AStoredExportFolderSurvivesShowAndHideByteForByte) {
+    // Missing just now (a drive not plugged in), or named in bytes that are not UTF-8.
+    for (const std::string& folder : {program.folder() + "unplugged/drive/", program.folder() + "Exp\xE9/"}) {
+        SCOPED_TRACE(folder);
+        std::filesystem::remove_all(folder);
+        Preferences stored;
+        stored.ExportDir = folder;
+        SavePreferences(stored);
+        Make();
+        dlg->show();
+        QApplication::processEvents();
+        dlg->hide();
+        EXPECT_EQ(LoadPreferences().ExportDir, folder);
+    }
+}
+
+}  // namespace
+}  // namespace tf
