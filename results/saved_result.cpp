@@ -48,12 +48,12 @@ public:
         if (fd_ < 0)
             return false;
         bool ok = ::fsync(fd_) == 0;
-        ::fchmod(fd_, 0644);
         ok = ::close(fd_) == 0 && ok;
         fd_ = -1;
         return ok;
     }
     bool RenameTo(const std::string& target) {
+        ::chmod(name_.c_str(), static_cast<mode_t>(NewFileMode(target)));
         renamed_ = ::rename(name_.c_str(), target.c_str()) == 0;
         return renamed_;
     }

@@ -1,6 +1,7 @@
 #include "services/atomic_file.h"
 
 #include <cerrno>
+#include <filesystem>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,7 +9,26 @@
 
 namespace tf {
 
-bool WriteFileAtomically(const std::string& fileName, const std::string& content) {
+unsigned NewFileMode(const std::string& target) {
+    struct stat st {};
+    if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+        return st.st_mode & 07777;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666u & ~static_cast<unsigned>(mask);
+}
+
+std::string WriteTarget(const std::string& fileName) {
+    std::error_code ec;
+    if (!std::filesystem::is_symlink(fileName, ec))
+        return fileName;
+    const auto target = std::filesystem::canonical(fileName, ec);
+    return ec ? fileName : target.string();
+}
+
+bool WriteFileAtomically(const std::string& name, const std::string& content) {
+    const std::string fileName = WriteTarget(name);
+    const unsigned mode = NewFileMode(fileName);
     std::string temp = fileName + ".tmp-XXXXXX";
     const int fd = ::mkstemp(temp.data());
     if (fd < 0)
@@ -29,7 +49,7 @@ bool WriteFileAtomically(const std::string& fileName, const std::string& content
     }
     if (ok)
         ok = ::fsync(fd) == 0;
-    ::fchmod(fd, 0644);
+    ::fchmod(fd, static_cast<mode_t>(mode));
     if (::close(fd) != 0)
         ok = false;
     if (ok && ::rename(temp.c_str(), fileName.c_str()) != 0)
@@ -40,9 +60,14 @@ bool WriteFileAtomically(const std::string& fileName, const std::string& content
 }
 
 bool ReadWholeFileText(const std::string& fileName, std::string& content) {
-    const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0)
         return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return false;
+    }
     std::string out;
     char buffer[65536];
     for (;;) {

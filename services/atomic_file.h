@@ -7,7 +7,13 @@ namespace tf {
 // so that a reader never sees half a file. False when anything failed; the old file then stays.
 bool WriteFileAtomically(const std::string& fileName, const std::string& content);
 
-// The whole file, or false when it could not be read to its end.
+// The mode a file written in Target's place gets: the old file's, else 0666 less the umask.
+unsigned NewFileMode(const std::string& target);
+// Where a write to FileName goes: the target of a symbolic link, so that the link stays a link.
+std::string WriteTarget(const std::string& fileName);
+
+// The whole regular file, or false when it could not be read to its end (a fifo or a folder
+// in its place gives false at once).
 bool ReadWholeFileText(const std::string& fileName, std::string& content);
 
 }  // namespace tf
