@@ -3,6 +3,10 @@
 
 namespace tf {
 
+// An existing folder, and an existing regular file (links followed); an empty path is neither.
+bool IsFolder(const std::string& path);
+bool IsFile(const std::string& path);
+
 // Writes Content to a temporary file beside FileName and renames it into place,
 // so that a reader never sees half a file. False when anything failed; the old file then stays.
 bool WriteFileAtomically(const std::string& fileName, const std::string& content);

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include "services/atomic_file.h"
 #include "app/folders.h"
 #include "platform/message_service.h"
 #include "services/dialog_texts.h"
@@ -12,10 +13,6 @@ namespace tf {
 
 namespace {
 
-bool IsFile(const std::string& path) {
-    struct stat st{};
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
 
 std::string ProgramFolderNow() { return ProgramFolder().empty() ? GetProgramDir() : ProgramFolder(); }
 

@@ -9,6 +9,7 @@
 #include <type_traits>
 #include <variant>
 
+#include "services/atomic_file.h"
 #include "services/language.h"
 #include "services/reghelp.h"
 #include "services/steplog.h"
@@ -148,10 +149,6 @@ void SavePriorities(RegSession& reg, const std::vector<PriorityEntry>& list) {
     reg.WriteInteger(ValuesKey, "Count", n);
 }
 
-bool IsFolder(const std::string& path) {
-    std::error_code ec;
-    return std::filesystem::is_directory(path, ec);
-}
 
 }  // namespace
 

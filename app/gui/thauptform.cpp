@@ -45,15 +45,7 @@ const char* const kUnit = "main";
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
-bool IsFolder(const std::string& path) {
-    struct stat st {};
-    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
 
-bool IsFile(const std::string& path) {
-    struct stat st {};
-    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
 
 WindowTexts MainTexts() {
     WindowTexts t;

@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "services/atomic_file.h"
 #include "app/folders.h"
 #include "app/gui/job_dialogs.h"
 #include "app/gui/job_form_host.h"
@@ -47,15 +48,7 @@ QString Show(const std::string& bytes) { return QFile::decodeName(QByteArray::fr
 std::string Bytes(const QString& text) { return QFile::encodeName(text).toStdString(); }
 QString Utf8(const std::string& text) { return QString::fromStdString(text); }
 
-bool IsFolder(const std::string& path) {
-    std::error_code ec;
-    return !path.empty() && std::filesystem::is_directory(path, ec);
-}
 
-bool IsFile(const std::string& path) {
-    std::error_code ec;
-    return !path.empty() && std::filesystem::is_regular_file(path, ec);
-}
 
 // The item index of the button checked, -1 for none.
 int CheckedItem(const QButtonGroup* group) { return group->checkedId(); }

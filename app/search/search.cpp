@@ -13,6 +13,7 @@
 #include "platform/file_reader.h"
 #include "platform/power_status.h"
 #include "platform/screen_saver.h"
+#include "services/atomic_file.h"
 #include "services/crc32.h"
 #include "services/lower_case.h"
 #include "services/size64.h"
@@ -118,10 +119,6 @@ std::optional<int32_t> ParseInt32(const std::string& text) {
     return static_cast<int32_t>(value);
 }
 
-bool IsExistingFolder(const std::string& path) {
-    struct stat st {};
-    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
 
 std::string WithSlash(const std::string& path) { return !path.empty() && path.back() != '/' ? path + "/" : path; }
 
@@ -688,7 +685,7 @@ void Search::Run(Mode mode) {
     data_.PathCounts.assign(paths.size(), PathCount{});
     WriteStepLog(kUnit, 207, "FullInitSearch called");
     for (size_t i = 0; i < paths.size() && !data_.AbortFlag; ++i) {
-        if (!IsExistingFolder(paths[i]))
+        if (!IsFolder(paths[i]))
             continue;
         auto walker = PrepareFileFinder(paths[i]);
         data_.PathBytes = 0;
@@ -711,7 +708,7 @@ void Search::Run(Mode mode) {
     if (speedMode_)
         Report("ID5031");
     for (size_t i = 0; i < paths.size() && !data_.AbortFlag; ++i) {
-        if (!IsExistingFolder(paths[i]))
+        if (!IsFolder(paths[i]))
             continue;
         auto walker = PrepareFileFinder(paths[i]);
         data_.PathBytes = 0;
