@@ -67,7 +67,17 @@ BENCHMARK(BM_FillStore)->Unit(benchmark::kMillisecond);
 // What the user waits for after a search: the store filled, the model reset, every group expanded.
 void BM_FillWindowAndExpand(benchmark::State& state) {
     const SearchResult& result = Result();
-    Tres_dlg dlg;
+    struct Host final : ResultWindowHost {
+        bool WarnImportantOn() override { return false; }
+        void TurnImportantWarningOff() override {}
+        void ShowHelpTopic(int) override {}
+        void SetLoadResultVisible(bool) override {}
+        std::string AssociatedProgram(const std::string&) override { return {}; }
+        std::string FileOwner(const std::string&) override { return {}; }
+        std::string ExportFolder() override { return {}; }
+        SearchFacts LoadedResultFacts() override { return {}; }
+    } host;
+    Tres_dlg dlg(host);
     for (auto _ : state) {
         dlg.BuildResultTree(result);
         benchmark::DoNotOptimize(dlg.vst1()->isExpanded(dlg.vst1()->model()->index(kGroups - 1, 0)));

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/job/job_settings.h"
 #include "app/search/search.h"
 #include "app/search/search_observer.h"
 #include "platform/file_reader.h"
@@ -12,8 +13,6 @@
 #include "platform/screen_saver.h"
 
 namespace {
-
-class Quiet : public tf::SearchObserver {};
 
 class NoScreenSaver : public tf::ScreenSaver {
 public:
@@ -29,9 +28,7 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    tf::SearchContext context;
-    auto& job = context.Job;
-    job.lb_paths.clear();
+    tf::JobSettings job;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--mode" && i + 1 < argc) {
@@ -57,12 +54,18 @@ int main(int argc, char** argv) {
         return Usage();
     job.chk_option_folder = true;
 
-    Quiet observer;
+    tf::SearchContext context;
+    context.Options = tf::SearchOptionsFrom(job);
+    tf::NullSearchObserver observer;
     tf::SysfsPowerStatus power;
     NoScreenSaver screenSaver;
     tf::Search search(context, observer, power, screenSaver, tf::SystemFileReader(), tf::MountTable::ReadSystem());
-    search.ProcessSearch();
-    const auto result = search.Result();
+    const tf::SearchOutcome outcome = search.ProcessSearch();
+    if (outcome.End == tf::SearchEnd::Failed) {
+        std::fprintf(stderr, "tf_search_cli: %s\n", outcome.FailureMessage.c_str());
+        return 1;
+    }
+    const auto result = outcome.Result;
     if (!result)
         return 0;
     std::string out;

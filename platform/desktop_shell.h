@@ -20,7 +20,7 @@ public:
     virtual bool StartProgram(const std::string& program, const std::string& workingFolder) = 0;
 };
 
-// The shell the program's windows use; XdgDesktopShell until main sets another.
+// The shell the program's windows use, set once by main; until then one that opens nothing.
 DesktopShell& AppDesktopShell();
 void SetAppDesktopShell(DesktopShell* shell);
 

@@ -56,10 +56,19 @@ DesktopShell*& AppShellSlot() {
 }
 }  // namespace
 
+// Until main sets the real shell nothing is opened, so code under test can never reach the desktop.
+class NoDesktopShell final : public DesktopShell {
+public:
+    bool OpenDocument(const std::string&) override { return false; }
+    bool OpenHelpTopic(const std::string&, int32_t) override { return false; }
+    bool OpenUrl(const std::string&) override { return false; }
+    bool StartProgram(const std::string&, const std::string&) override { return false; }
+};
+
 DesktopShell& AppDesktopShell() {
-    static XdgDesktopShell xdg;
+    static NoDesktopShell none;
     DesktopShell* set = AppShellSlot();
-    return set ? *set : xdg;
+    return set ? *set : none;
 }
 
 void SetAppDesktopShell(DesktopShell* shell) { AppShellSlot() = shell; }

@@ -490,6 +490,7 @@ void FillFromSearchResult(ResultTree& tree, const SearchResult& result) {
     TreeUpdateBlock block(tree);
     tree.Clear();
     tree.SetFolders(result.Folders);
+    tree.SetFacts(result.Facts);
     for (const auto& group : result.Groups) {
         NodeRef parent = kNoNode;
         bool made = false;

@@ -8,6 +8,7 @@
 
 #include "app/search/folder_table.h"
 #include "app/search/records.h"
+#include "app/search/search_result.h"
 
 namespace tf {
 
@@ -98,6 +99,9 @@ public:
     void Replace(std::vector<TreeGroup> groups, std::shared_ptr<const FolderTable> folders);
     void SetFolders(std::shared_ptr<const FolderTable> folders);
     const std::shared_ptr<const FolderTable>& Folders() const { return folders_; }
+    // How the result in the tree was made: by its search, or what a loaded result stands for.
+    const SearchFacts& Facts() const { return facts_; }
+    void SetFacts(SearchFacts facts) { facts_ = std::move(facts); }
 
     int32_t GroupCount() const { return static_cast<int32_t>(groups_.size()); }
     int32_t ChildCount(int32_t group) const;
@@ -163,6 +167,7 @@ private:
     std::vector<TreeGroup> groups_;
     int64_t childCount_ = 0;
     std::shared_ptr<const FolderTable> folders_;
+    SearchFacts facts_;
     ResultTreeListener* listener_ = nullptr;
     int updateDepth_ = 0;
     bool structureChanged_ = false;
@@ -185,7 +190,8 @@ private:
 };
 
 // Fills the tree from a finished search: one top-level node per group in order, its files below
-// in order, every node expanded, then the tree's sort. The tree keeps the search's folder table.
+// in order, every node expanded, then the tree's sort. The tree keeps the search's folder table
+// and its facts.
 void FillFromSearchResult(ResultTree& tree, const SearchResult& result);
 
 }  // namespace tf

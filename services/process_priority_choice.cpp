@@ -1,6 +1,5 @@
 #include "services/process_priority_choice.h"
 
-#include "platform/nice_process_priority.h"
 #include "services/steplog.h"
 
 namespace tf {
@@ -38,9 +37,17 @@ bool ApplyProcessPriority(ProcessPriority& priority, const std::string& classNam
 }
 
 ProcessPriority& AppProcessPriority() {
-    static NiceProcessPriority nice;
+    // Until main sets the real one, priorities are refused, so code under test never renices itself.
+    class Refusing final : public ProcessPriority {
+    public:
+        bool SetNiceValue(int, int& errorNumber) override {
+            errorNumber = 0;
+            return false;
+        }
+    };
+    static Refusing refusing;
     ProcessPriority* set = AppPrioritySlot();
-    return set ? *set : nice;
+    return set ? *set : refusing;
 }
 
 void SetAppProcessPriority(ProcessPriority* priority) { AppPrioritySlot() = priority; }

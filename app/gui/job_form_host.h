@@ -1,58 +1,33 @@
 #pragma once
-#include "app/search/protected_folders.h"
-#include "app/search/search.h"
+#include <vector>
+
 #include "platform/drives.h"
-#include "platform/file_reader.h"
 
 class QWidget;
 
 namespace tf {
 
-class PowerOff;
-class PowerStatus;
-class ScreenSaver;
-class SearchObserver;
+struct JobSettings;
 
 // The preferences pages the job window opens.
 enum class PreferencesPage { Xml, Paths };
 
-// What the job window needs from the main window and the other windows: the program's main window
-// implements it, tests fake it. Everything but the devices of a search has a do-nothing default.
+// What the job window needs of the rest of the program. The program implements it; tests fake it.
 class JobFormHost {
 public:
     virtual ~JobFormHost() = default;
 
-    // The devices a search runs with.
-    virtual SearchObserver& Observer() = 0;
-    virtual PowerStatus& Power() = 0;
-    virtual ScreenSaver& Saver() = 0;
-    virtual PowerOff& Shutdown() = 0;
-    virtual FileReader& Reader() { return SystemFileReader(); }
-    virtual MountTable Mounts() { return MountTable::ReadSystem(); }
     // The drives the drive buttons add.
-    virtual std::vector<Drive> Drives() { return ListDrives(); }
-
-    // Everything a search reads besides the job: the preferences, the export dialog's
-    // automatic-export box, the command-line flags, the main window's caption, the system's name.
-    virtual void FillSearchContext(SearchContext& context) { (void)context; }
-    // Switches the export dialog's automatic-export box on.
-    virtual void SetAutoExport() {}
-    // Before a search: the report emptied, the progress panel and the main window shown.
-    virtual void BeforeSearch() {}
-    // Around the run, so that Esc reaches the search and the main window keeps its result.
-    virtual void SearchStarted(Search& search) { (void)search; }
-    virtual void SearchFinished(Search& search) { (void)search; }
-    // After a search that did not fail: the results button enabled.
-    virtual void EnableResults() {}
-    // After every search, failed or not: the progress panel hidden.
-    virtual void HideProgress() {}
+    virtual std::vector<Drive> Drives() = 0;
+    // The search of a checked job and everything that follows it; the job window is hidden by then.
+    virtual void RunSearch(const JobSettings& job) = 0;
     // The job window was left with Abort.
-    virtual void ShowMainWindow() {}
-    // The main window's regular close, after the system accepted to power off.
-    virtual void CloseForShutdown() {}
-
-    virtual void ShowHelpTopic(QWidget* window, int topic) { (void)window; (void)topic; }
-    virtual void ShowPreferencesPage(PreferencesPage page) { (void)page; }
+    virtual void ShowMainWindow() = 0;
+    // A help topic the user asked for; a missing help file is reported in a box.
+    virtual void ShowHelpTopic(QWidget* window, int topic) = 0;
+    // A topic the window opens by itself: a missing help file only goes into the step log.
+    virtual void ShowHintTopic(QWidget* window, int topic) = 0;
+    virtual void ShowPreferencesPage(PreferencesPage page) = 0;
 };
 
 }  // namespace tf

@@ -1,26 +1,33 @@
 #pragma once
 #include <atomic>
 #include <memory>
+#include <string>
 
 #include "app/command_line.h"
 #include "app/gui/job_form_host.h"
-#include "app/search/grouping.h"
+#include "app/gui/thauptform.h"
+#include "app/search_run.h"
+#include "results/gui/texp_dlg.h"
+#include "results/gui/tres_dlg.h"
+#include "services/gui/tpref_dlg.h"
+#include "services/gui/ttips.h"
 
 namespace tf {
 
-class THauptform;
-class Tres_dlg;
-class Texp_dlg;
 class TJobForm;
-class Tpref_dlg;
-class Ttips;
 class PowerOff;
 class PowerStatus;
 class ScreenSaver;
-class Search;
 
-// The program: creates every window once, in order, and wires them to each other.
-class ProgramBlock final : public JobFormHost {
+// The program: creates every window once, in order, hands each the part of itself that window needs,
+// and runs the sequences that tie them together: the start-up, what follows a search, and the close.
+class ProgramBlock final : public MainWindowHost,
+                           public JobFormHost,
+                           public ResultWindowHost,
+                           public PreferencesHost,
+                           public ExportDialogHost,
+                           public TipsHost,
+                           public SearchRunHost {
 public:
     ProgramBlock(const CommandLine& commandLine, PowerOff& powerOff, PowerStatus& power, ScreenSaver& screenSaver);
     ~ProgramBlock() override;
@@ -32,30 +39,80 @@ public:
     Tres_dlg& ResultWindow() { return *results_; }
     Tpref_dlg& Preferences() { return *prefs_; }
     Texp_dlg& ExportWindow() { return *exports_; }
+    Ttips& TipsWindow() { return *tips_; }
+    const CommandLine& Options() const { return commandLine_; }
     void Show();
+    // The result of the last search that found duplicates.
     std::shared_ptr<const SearchResult> LastResult() const { return lastResult_; }
 
-    // What the job window needs of the program.
-    SearchObserver& Observer() override;
-    PowerStatus& Power() override { return power_; }
-    ScreenSaver& Saver() override { return screenSaver_; }
-    PowerOff& Shutdown() override { return powerOff_; }
-    void FillSearchContext(SearchContext& context) override;
-    void SetAutoExport() override { autoExport_ = true; }
-    void BeforeSearch() override;
-    void SearchStarted(Search& search) override { running_ = &search; }
-    void SearchFinished(Search& search) override;
-    void EnableResults() override {}
-    void HideProgress() override;
+    // A failure that nothing caught: logged, shown, every loop stopped; the program then ends.
+    void GlobalExceptHandler(const std::string& errorClass, const std::string& message);
+
+    // ---- the main window
+    void StartUp() override;
+    void Activated() override;
+    bool CloseQuery() override;
+    bool Abort() override;
+    void ShowJobWindow() override;
+    void JobLoadCommand() override;
+    void JobNewCommand() override;
+    void ShowResults() override;
+    void LoadSavedResult() override;
+    void ShowPreferences() override;
+    void ShowHelpTopic(int topic) override;
+    void OpenFaq() override;
+    bool StartUpdater() override;
+    std::string ExportFolder() override { return exportFolder_; }
+
+    // ---- the job window
+    std::vector<Drive> Drives() override;
+    void RunSearch(const JobSettings& job) override;
     void ShowMainWindow() override;
-    void CloseForShutdown() override;
     void ShowHelpTopic(QWidget* window, int topic) override;
+    void ShowHintTopic(QWidget* window, int topic) override;
     void ShowPreferencesPage(PreferencesPage page) override;
 
-private:
-    void CenterOverMain(QWidget* window);
-    void WireExports();
+    // ---- the result window
+    bool WarnImportantOn() override;
+    void TurnImportantWarningOff() override;
+    void SetLoadResultVisible(bool visible) override;
+    std::string AssociatedProgram(const std::string& file) override;
+    std::string FileOwner(const std::string& file) override;
+    SearchFacts LoadedResultFacts() override;
 
+    // ---- the preferences and the tips
+    void ShowExportDialog() override;
+    void ShowTips() override;
+    void TipsOnStartChanged(bool on) override;
+    void SetExportFolder(const std::string& folder) override { exportFolder_ = folder; }
+    std::optional<std::string> ChooseFolder(QWidget* parent, const QString& caption, const QString& start) override;
+    void PrintHtml(QWidget* parent, const QString& html) override;
+    void StartTipsTurnedOff() override;
+
+    // ---- the export dialog
+    ExportSnapshot TakeSnapshot() override;
+    void PackExportFile(const std::string& fileName) override;
+    void OpenXmlPreferences() override;
+    std::string XmlRevision() override;
+    void ExportRunEnded(const ExportRunResult& result) override;
+
+    // ---- what follows a search
+    void BeforeSearch() override;
+    void SearchRunning(Search* search) override { running_ = search; }
+    void PresentResult(std::shared_ptr<const SearchResult> result) override;
+    void AutoExport() override;
+    void WriteNothingFoundLog(const SearchFacts& facts) override;
+    void SearchFailed(const std::string& errorClass, const std::string& message) override;
+    void AfterSearch() override;
+    void CloseMainWindow() override;
+
+private:
+    void Create();
+    void EnvironmentReport();
+    void CheckVersionChange();
+    void CenterOverMain(QWidget* window);
+
+    CommandLine commandLine_;
     PowerOff& powerOff_;
     PowerStatus& power_;
     ScreenSaver& screenSaver_;
@@ -65,12 +122,15 @@ private:
     std::unique_ptr<Ttips> tips_;
     std::unique_ptr<Texp_dlg> exports_;
     std::unique_ptr<TJobForm> job_;
+
+    std::string exportFolder_;
+    std::string osName_;
+    uint64_t freeMemoryAtStart_ = 0;
+    bool startedUp_ = false;
+    bool closeConfirmed_ = false;
     Search* running_ = nullptr;
-    bool autoExport_ = false;
     std::shared_ptr<const SearchResult> lastResult_;
-    std::atomic<bool> exportAbort_{false};  // Esc in the main window stops an export run too
-    int32_t lastFileCount_ = 0;      // the counters of the last search, for the exports
-    int32_t lastPreCountTotal_ = 0;
+    std::atomic<bool> abortFlag_{false};  // Esc when no search runs: stops an export run
 };
 
 }  // namespace tf

@@ -21,6 +21,7 @@
 #include <sys/stat.h>
 
 #include "app/folders.h"
+#include "app/report_html.h"
 #include "app/search/progress.h"
 #include "app/search/search_data.h"
 #include "platform/message_service.h"
@@ -161,8 +162,7 @@ std::vector<std::string> THauptform::WelcomeText(int language) {
     };
 }
 
-THauptform::THauptform(CommandLine commandLine, PowerOff& powerOff, QWidget* parent)
-    : QMainWindow(parent), commandLine_(std::move(commandLine)), powerOff_(powerOff) {
+THauptform::THauptform(MainWindowHost& host, QWidget* parent) : QMainWindow(parent), host_(host) {
     setObjectName(QStringLiteral("Hauptform"));
     BuildControls();
     siLang1 = std::make_unique<WindowTranslator>(this, MainTexts());
@@ -170,21 +170,14 @@ THauptform::THauptform(CommandLine commandLine, PowerOff& powerOff, QWidget* par
         if (!searchRunning_ && report_.empty())
             ClearReport();
     });
-    try {
-        WriteStepLog(kUnit, 54, "-");
-        InitOSInfo();
-        osName_ = GetOSDescription();
-        WriteStepLog(kUnit, 55, "-");
-        jobFolder_ = GetJobDir();
-    } catch (...) {
-        WriteProcessLog(Ids(54));
-    }
     ClearReport();
 }
 
 THauptform::~THauptform() = default;
 
 std::string THauptform::Ids(int number) const { return siLang1 ? siLang1->Ids(number) : std::string(); }
+
+void THauptform::EnableResults() { buresult->setEnabled(true); }
 
 void THauptform::BuildControls() {
     auto* central = new QWidget(this);
@@ -278,35 +271,29 @@ void THauptform::BuildControls() {
         a->setObjectName(QString::fromLatin1(name));
         connect(a, &QAction::triggered, this, [action] { action(); });
     };
-    helpItem("mn_help_main", [this] { if (links_.ShowHelpTopic) links_.ShowHelpTopic(10001); });
-    helpItem("mn_help_tour", [this] { if (links_.ShowHelpTopic) links_.ShowHelpTopic(10022); });
-    helpItem("mn_help_faq", [this] { if (links_.OpenFaq) links_.OpenFaq(); });
-    helpItem("WasistneuinVersion1", [this] { if (links_.ShowHelpTopic) links_.ShowHelpTopic(10002); });
+    helpItem("mn_help_main", [this] { host_.ShowHelpTopic(10001); });
+    helpItem("mn_help_tour", [this] { host_.ShowHelpTopic(10022); });
+    helpItem("mn_help_faq", [this] { host_.OpenFaq(); });
+    helpItem("WasistneuinVersion1", [this] { host_.ShowHelpTopic(10002); });
 
     connect(buload, &QPushButton::clicked, this, [this] {
         WriteStepLog(kUnit, 3, "Load Job");
-        if (links_.ShowJobWindow)
-            links_.ShowJobWindow();
+        host_.ShowJobWindow();
         hide();
     });
     connect(buresult, &QPushButton::clicked, this, [this] {
         WriteStepLog(kUnit, 2, "Show results");
-        if (links_.ShowResults)
-            links_.ShowResults();
+        host_.ShowResults();
     });
-    connect(BuLoadResult, &QPushButton::clicked, this, [this] {
-        if (links_.LoadSavedResult)
-            links_.LoadSavedResult();
-    });
+    connect(BuLoadResult, &QPushButton::clicked, this, [this] { host_.LoadSavedResult(); });
     connect(Buclose, &QPushButton::clicked, this, [this] { close(); });
     connect(lbl_settings, &QLabel::linkActivated, this, [this] {
         WriteStepLog(kUnit, 4, "Show settings");
-        if (links_.ShowPreferences)
-            links_.ShowPreferences();
+        host_.ShowPreferences();
     });
     connect(HyperLabel1, &QLabel::linkActivated, this, [this] {
         // The program ends for the updater only when the updater really started.
-        if (links_.StartUpdater && links_.StartUpdater())
+        if (host_.StartUpdater())
             close();
     });
 }
@@ -325,7 +312,7 @@ bool THauptform::SaveReport() {
         std::string content;
         for (const auto& line : report_)
             content += line + "<br>\r\n";
-        const std::string file = exportFolder_ + "Search-Log.html";
+        const std::string file = host_.ExportFolder() + "Search-Log.html";
         if (!WriteFileAtomically(file, content))
             return false;
         MessageDlg(LangText("ID5047") + "\r\n" + file, MsgKind::Information, ButtonSet(MsgButton::Ok));
@@ -335,8 +322,9 @@ bool THauptform::SaveReport() {
     }
 }
 
-void THauptform::ReportLine(const std::string& id, const std::string& html) {
-    (void)id;
+void THauptform::Report(const ReportLine& line) { AddReportHtml(ReportHtml(line)); }
+
+void THauptform::AddReportHtml(const std::string& html) {
     if (report_.empty())
         statmemo->clear();  // the welcome text gives way to the first line of a search
     report_.push_back(html);
@@ -400,28 +388,6 @@ void THauptform::SetButtonsBusy(bool busy) {
     }
 }
 
-void THauptform::PresentResult(const SearchResult& result) {
-    buresult->setEnabled(true);
-    if (links_.PresentResult)
-        links_.PresentResult(result);
-}
-
-void THauptform::AutoExport() {
-    if (links_.AutoExport)
-        links_.AutoExport();
-}
-
-void THauptform::WriteNothingFoundLog() {
-    if (links_.WriteNothingFoundLog)
-        links_.WriteNothingFoundLog();
-}
-
-void THauptform::CloseMainWindow() {
-    closeRequested_ = true;
-    // After the search has unwound, so that no list is released under it.
-    QTimer::singleShot(0, this, [this] { close(); });
-}
-
 void THauptform::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     LoadLanguage([] { return DefaultLanguage(); });
@@ -429,162 +395,22 @@ void THauptform::showEvent(QShowEvent* event) {
     move(pos.Left, pos.Top);
     setWindowTitle(Q("Tandriflex Prevalux V " + GetVersionText(true, true, false, false) + " " + GetBuildText()));
     if (startingUp_)
-        QTimer::singleShot(0, this, [this] { StartUp(); });
+        QTimer::singleShot(0, this, [this] {
+            if (startingUp_)
+                host_.StartUp();
+            startingUp_ = false;
+        });
     else
-        CheckSavedResult();
+        host_.Activated();
 }
 
 void THauptform::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && !startingUp_)
-        CheckSavedResult();
+        host_.Activated();
 }
 
 void THauptform::SetLoadResultVisible(bool visible) { BuLoadResult->setVisible(visible); }
-
-void THauptform::CheckSavedResult() {
-    if (IsFile(exportFolder_ + "Treedata.dat")) {
-        BuLoadResult->setVisible(true);
-        if (links_.EnableSavedResult)
-            links_.EnableSavedResult(true);
-    }
-}
-
-void THauptform::StartUp() {
-    if (!startingUp_)
-        return;
-    try {
-        const Preferences prefs = LoadPreferences();
-        if (prefs.Priority >= 0 && prefs.Priority < static_cast<int32_t>(PriorityClassNames.size()))
-            ApplyProcessPriority(AppProcessPriority(), PriorityClassNames[static_cast<size_t>(prefs.Priority)]);
-        try {
-            exportFolder_ = SettleExportFolder(prefs.ExportDir, ProgramFolder());
-        } catch (...) {
-            MessageDlg(LangText("ID5046"), MsgKind::Error, ButtonSet(MsgButton::Ok));
-        }
-        StepLog().StepLogFile = exportFolder_ + "_Steplog.log";
-        LoadArchiveSettings();
-        if (prefs.DeleteLog && IsFile(StepLog().StepLogFile))
-            ::unlink(StepLog().StepLogFile.c_str());
-        StepLog().StepLogOn = prefs.Steplog;
-        WriteStepLog(kUnit, 43, "-");
-        LoadExportSettings();
-        WriteStepLog(kUnit, 48, "-");
-        EnvironmentReport();
-        startingUp_ = false;
-        WriteStepLog(kUnit, 68, "-");
-
-        const bool german = ActiveLanguage() == LangGerman;
-        if (german) {
-            WriteStepLog(kUnit, 72, "German language loaded");
-            if (IsFile(ProgramFolder() + std::string(kGermanLanguageFile)))
-                LanguageFile() = ProgramFolder() + std::string(kGermanLanguageFile);
-        } else if (IsFile(ProgramFolder() + std::string(kEnglishLanguageFile))) {
-            LanguageFile() = ProgramFolder() + std::string(kEnglishLanguageFile);
-        }
-        WriteStepLog(kUnit, 76, "-");
-        WriteStepLog(kUnit, german ? 77 : 78, german ? "German captions loaded" : "English captions loaded");
-        if (links_.SetResultCaptions)
-            links_.SetResultCaptions(german, links_.DateKindAccess && links_.DateKindAccess());
-        WriteStepLog(kUnit, 1, "-");
-
-        if (!commandLine_.JobOrFolder.empty() || commandLine_.OptAutoStart) {
-            WriteStepLog(kUnit, 81, "Job as parameter called");
-            WriteStepLog(kUnit, 77345, "Command line options checked and setting of environment done");
-            // A folder is searched as a one-folder job even without "-explorer".
-            if (commandLine_.OptExplorer || IsFolder(commandLine_.JobOrFolder)) {
-                if (links_.NewJobForFolder)
-                    links_.NewJobForFolder(commandLine_.JobOrFolder);
-            } else if (!commandLine_.JobOrFolder.empty() && links_.LoadJobFile) {
-                links_.LoadJobFile(commandLine_.JobOrFolder);
-            }
-            if (links_.ShowJobWindow)
-                links_.ShowJobWindow();
-            if (commandLine_.OptAutoStart && links_.StartSearch)
-                links_.StartSearch();
-        } else {
-            CheckVersionChange();
-            if (links_.TipsOnStart && links_.TipsOnStart() && links_.ShowTips)
-                links_.ShowTips();
-        }
-        WriteStepLog(kUnit, 82, "-");
-    } catch (...) {
-        startingUp_ = false;
-        WriteStepLog(kUnit, 85, "Error: Unexpected End");
-        WriteProcessLog(Ids(77));
-    }
-    CheckSavedResult();
-}
-
-void THauptform::EnvironmentReport() {
-    WriteStepLog(kUnit, 112, "Windows-directory: /proc/ /sys/ /dev/ /run/");
-    WriteProcessLog(Ids(44) + "Tandriflex Prevalux");
-    WriteProcessLogPChar((Ids(45) + osName_).c_str());
-    WriteStepLog(kUnit, 113, "OS: " + osName_);
-    try {
-        const uint64_t freeKb = GetMemoryStatus(3);
-        WriteProcessLogPChar((Ids(47) + FormatThousands(".", static_cast<int64_t>(freeKb)) + " kByte").c_str());
-        WriteStepLog(kUnit, 50, "-");
-        freeMemoryAtStart_ = freeKb;
-        const std::string version = GetVersionText(true, true, true, true);
-        WriteProcessLogPChar(("Tandriflex Version: " + version).c_str());
-        WriteStepLog(kUnit, 114, "Tandriflex V. " + version);
-        WriteProcessLogPChar(("Windows-Language: " + GetWindowsLanguage()).c_str());
-        WriteStepLog(kUnit, 53, "-");
-        WriteProcessLogPChar(("Windows XP Themes active: " + BoolToText(ThemesActive())).c_str());
-        WriteStepLog(kUnit, 56, "-");
-        const bool restore = links_.RestorePointsAvailable && links_.RestorePointsAvailable();
-        WriteProcessLogPChar(("Systemwiederherstellung möglich - system restore feature available: " + BoolToText(restore)).c_str());
-        WriteStepLog(kUnit, 57, "-");
-        WriteProcessLogPChar(("MS Word installiert - MS Word installed: " + BoolToText(WordInstalled())).c_str());
-        WriteStepLog(kUnit, 58, "-");
-        WriteProcessLogPChar(("MS Excel installiert - MS Excel installed: " + BoolToText(ExcelInstalled())).c_str());
-        WriteStepLog(kUnit, 59, "-");
-        WriteProcessLogPChar((Ids(52) + ProgramFolder() + Ids(53)).c_str());
-        WriteStepLog(kUnit, 60, "-");
-        const int cpus = GetProcessorCount();
-        WriteStepLog(kUnit, 61, "-");
-        WriteStepLog(kUnit, 1192, "CPU`s: " + std::to_string(cpus));
-        WriteStepLog(kUnit, 116, "Speed: " + GetCpuSpeedText());
-        WriteStepLog(kUnit, 117, "Total virtual memory (kb): " + FormatThousands(".", static_cast<int64_t>(GetMemoryStatus(6))));
-        WriteStepLog(kUnit, 118, "Available virtual memory (kb): " + FormatThousands(".", static_cast<int64_t>(GetMemoryStatus(7))));
-        WriteStepLog(kUnit, 111, "Free physical memory (kb): " + FormatThousands(".", static_cast<int64_t>(freeMemoryAtStart_)));
-        WriteStepLog(kUnit, 119, "Total physical memory (kb): " + FormatThousands(".", static_cast<int64_t>(GetMemoryStatus(2))));
-        WriteStepLog(kUnit, 62, "-");
-    } catch (...) {
-    }
-}
-
-void THauptform::CheckVersionChange() {
-    try {
-        WriteStepLog(kUnit, 9, "-");
-        WriteProcessLog(Ids(22));
-        const std::string running = GetVersionText(true, true, true, true);
-        const std::string stored = LoadVersion();
-        const bool changed = running != stored;
-        WriteStepLog(kUnit, 10, "-");
-        if (changed && !stored.empty()) {
-            const std::string text = Ids(23) + "\r\n\r\n" + Ids(24) + running + "\r\n" + Ids(25) + stored + "\r\n" +
-                                     Ids(26) + "\r\n\r\n" + Ids(27);
-            MessageBoxRequest box;
-            box.Kind = MsgKind::Plain;
-            box.Caption = "Information";
-            box.Text = text;
-            box.Language = ActiveLanguage();
-            AppMessageService().Show(box);
-            WriteStepLog(kUnit, 11, "-");
-            if (links_.ShowHelpTopic)
-                links_.ShowHelpTopic(10002);
-            WriteStepLog(kUnit, 12, "-");
-        }
-        WriteStepLog(kUnit, 13, "-");
-        WriteProcessLog(Ids(28));
-    } catch (...) {
-        WriteStepLog(kUnit, 14, "Error: Unexpected End");
-        MessageDlg(Ids(29), MsgKind::Error, ButtonSet(MsgButton::Ok));
-        WriteProcessLog(Ids(30));
-    }
-}
 
 void THauptform::PopupHelp() {
     PopupHelpMenu->popup(mapToGlobal(QPoint(Image1->x(), Image1->y() + Image1->height())));
@@ -597,11 +423,8 @@ void THauptform::keyPressEvent(QKeyEvent* event) {
         const int key = event->key();
         if (key == Qt::Key_Escape) {
             // The live flag decides: the passes clear it again, and so does every new run.
-            if (!(links_.AbortPending && links_.AbortPending())) {
-                if (OnAbort)
-                    OnAbort();
-                ReportLine("ID5008", LangText("ID5008"));
-            }
+            if (host_.Abort())
+                Report(ReportLine::Text("ID5008"));
             return;
         }
         if (key == Qt::Key_F1 || (alt && key == Qt::Key_H)) {
@@ -616,17 +439,14 @@ void THauptform::keyPressEvent(QKeyEvent* event) {
             return;
         const auto showJob = [this] {
             WriteStepLog(kUnit, 1, "New Job");
-            if (links_.ShowJobWindow)
-                links_.ShowJobWindow();
+            host_.ShowJobWindow();
         };
         if (alt && key == Qt::Key_L) {
             showJob();
-            if (links_.JobLoadCommand)
-                links_.JobLoadCommand();
+            host_.JobLoadCommand();
         } else if (alt && key == Qt::Key_N) {
             showJob();
-            if (links_.JobNewCommand)
-                links_.JobNewCommand();
+            host_.JobNewCommand();
         } else if (mods == Qt::NoModifier && key == Qt::Key_1) {
             showJob();
         } else if (alt && key == Qt::Key_J) {
@@ -644,97 +464,10 @@ void THauptform::keyPressEvent(QKeyEvent* event) {
 }
 
 void THauptform::closeEvent(QCloseEvent* event) {
-    if (closed_) {
+    if (closed_ || host_.CloseQuery())
         event->accept();
-        return;
-    }
-    if (!RunCloseSequence()) {
+    else
         event->ignore();
-        return;
-    }
-    event->accept();
-}
-
-bool THauptform::RunCloseSequence() {
-    try {
-        WriteStepLog(kUnit, 89, "-");
-        if (searchRunning_) {
-            WriteStepLog(kUnit, 90, "-");
-            if (OnAbort)
-                OnAbort();
-            if (!closeConfirmed_ && !commandLine_.OptAutoEnd && !commandLine_.OptAutoShutdown) {
-                const int answer = MessageDlg(Ids(79), MsgKind::Confirmation, MsgButton::Yes | MsgButton::No);
-                if (answer == mrNo) {
-                    WriteStepLog(kUnit, 91, "-");
-                    return false;
-                }
-            }
-            closeConfirmed_ = true;
-            WriteStepLog(kUnit, 92, "-");
-            // The search unwinds at its next pump; close once it has.
-            QTimer::singleShot(50, this, [this] { close(); });
-            return false;
-        }
-        closed_ = true;
-        WriteStepLog(kUnit, 93, "Save version number");
-        SaveVersion(GetVersionText(true, true, true, true));
-        WriteStepLog(kUnit, 94, "-");
-        SaveWindowPos(WindowPos{y(), x()});
-        WriteStepLog(kUnit, 9889, "-");
-        if (links_.SaveSettings)
-            links_.SaveSettings();
-        WriteStepLog(kUnit, 102, "Save Tandriflex.log");
-        if (!SaveProcessLog(ProgramFolder() + "Tandriflex.log"))
-            SaveProcessLog(WritableDataFolder() + "Tandriflex.log");
-        WriteStepLog(kUnit, 96, "Free associated memory");
-        WriteStepLog(kUnit, 10411, "Program successfully closed");
-        if (commandLine_.OptAutoEnd || commandLine_.OptAutoShutdown)
-            std::fprintf(stderr, "Tandriflex: exports, saved results and the step log are in %s\n",
-                         exportFolder_.c_str());
-        if (commandLine_.OptAutoShutdown) {
-            WriteStepLog(kUnit, 90411, "Shutdown wished");
-            if (!ShutdownWindows(EwxPowerOff, powerOff_))
-                WriteProcessLog("Power off refused by the system");
-            WriteStepLog(kUnit, 11110, "Close application for shutdown");
-        }
-    } catch (...) {
-        closed_ = true;
-        WriteProcessLog(Ids(87));
-    }
-    hide();
-    // Closing the main window ends the program, whatever other windows are still open.
-    QTimer::singleShot(0, qApp, [] { QCoreApplication::quit(); });
-    return true;
-}
-
-void THauptform::GlobalExceptHandler(const std::string& errorClass, const std::string& message) {
-    try {
-        WriteStepLog(kUnit, 133, "Error: Global ExceptHandler was called!!");
-        WriteStepLog(kUnit, 445, "Error: Error class: " + errorClass);
-        WriteStepLog(kUnit, 446, "Error: Error message: " + message);
-        // Every running loop stops, so no file action goes on after a failure.
-        if (OnAbort)
-            OnAbort();
-        const std::string crlf = "\r\n";
-        const std::string text = Ids(55) + crlf + crlf + Ids(56) + errorClass + crlf + Ids(57) + message + crlf +
-                                 Ids(45) + osName_ + crlf + Ids(60) + crlf + crlf + Ids(61) + crlf + Ids(62) + crlf +
-                                 crlf + Ids(63) + crlf + Ids(64) + crlf + Ids(65) + crlf + crlf + "LastStep: " +
-                                 StepLog().LastStep + crlf + "JobDir: " + jobFolder_ + crlf + "ExportDir: " +
-                                 exportFolder_;
-        WriteProcessLogPChar((Ids(66) + message).c_str());
-        WriteProcessLogPChar((Ids(45) + osName_).c_str());
-        MessageBoxRequest box;
-        box.Kind = MsgKind::Error;
-        box.Caption = Ids(69);
-        box.Text = text;
-        box.Language = ActiveLanguage();
-        AppMessageService().Show(box);
-        WriteProcessLogPChar((errorClass + ":" + message + " , " + osName_).c_str());
-        if (!SaveProcessLog(ProgramFolder() + "Tandriflex.log"))
-            SaveProcessLog(WritableDataFolder() + "Tandriflex.log");
-    } catch (...) {
-    }
-    closed_ = true;
 }
 
 }  // namespace tf

@@ -1,11 +1,9 @@
 #pragma once
 #include <QMainWindow>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "app/command_line.h"
 #include "app/search/search_observer.h"
 
 class QLabel;
@@ -18,33 +16,31 @@ class QMenu;
 namespace tf {
 
 class WindowTranslator;
-class PowerOff;
 
-// How the main window reaches the other windows; the program block fills it once all exist.
-struct MainWindowLinks {
-    std::function<void()> ShowJobWindow;             // centred over the main window, not modal
-    std::function<void()> JobLoadCommand;            // the job window's load command
-    std::function<void()> JobNewCommand;             // the job window's new-job command
-    std::function<void(const std::string&)> LoadJobFile;
-    std::function<void(const std::string&)> NewJobForFolder;
-    std::function<void()> StartSearch;               // the job window's start button
-    std::function<bool()> DateKindAccess;            // the job's date kind is last access
-    std::function<void()> ShowResults;               // the result window, centred, not modal
-    std::function<void()> LoadSavedResult;           // the result window's load command
-    std::function<void(const SearchResult&)> PresentResult;
-    std::function<void(bool german, bool access)> SetResultCaptions;
-    std::function<void(bool)> EnableSavedResult;     // the result window's load menu item
-    std::function<void()> ShowPreferences;
-    std::function<void()> ShowTips;                  // the tips, modal, centred
-    std::function<bool()> TipsOnStart;
-    std::function<void()> AutoExport;                // the export run over the result
-    std::function<void()> WriteNothingFoundLog;
-    std::function<void(int)> ShowHelpTopic;
-    std::function<void()> OpenFaq;
-    std::function<bool()> StartUpdater;              // true when the updater really started
-    std::function<bool()> RestorePointsAvailable;
-    std::function<void()> SaveSettings;              // the archive and export settings, at close
-    std::function<bool()> AbortPending;              // the running search was already asked to stop
+// What the main window asks of the program: the start-up and close sequences and the other windows.
+class MainWindowHost {
+public:
+    virtual ~MainWindowHost() = default;
+    // The first activation's start-up; runs once, after the window is shown.
+    virtual void StartUp() = 0;
+    // Every later activation: the saved result is offered when it exists.
+    virtual void Activated() = 0;
+    // The close sequence; false refuses the close.
+    virtual bool CloseQuery() = 0;
+    // Esc: raises the stop flag of the running search or export; false when it was raised already.
+    virtual bool Abort() = 0;
+    virtual void ShowJobWindow() = 0;  // centred over the main window, not modal
+    virtual void JobLoadCommand() = 0;
+    virtual void JobNewCommand() = 0;
+    virtual void ShowResults() = 0;
+    virtual void LoadSavedResult() = 0;
+    virtual void ShowPreferences() = 0;
+    virtual void ShowHelpTopic(int topic) = 0;
+    virtual void OpenFaq() = 0;
+    // True when the updater really started, so the program may end for it.
+    virtual bool StartUpdater() = 0;
+    // Where the report is saved.
+    virtual std::string ExportFolder() = 0;
 };
 
 // The main window: the running search report, the progress panel and the way into every other window.
@@ -53,34 +49,29 @@ class THauptform final : public QMainWindow, public SearchObserver {
     Q_DISABLE_COPY_MOVE(THauptform)
 
 public:
-    THauptform(CommandLine commandLine, PowerOff& powerOff, QWidget* parent = nullptr);
+    explicit THauptform(MainWindowHost& host, QWidget* parent = nullptr);
     ~THauptform() override;
 
-    void SetLinks(MainWindowLinks links) { links_ = std::move(links); }
-    void SetAbortPending(std::function<bool()> pending) { links_.AbortPending = std::move(pending); }
-    const CommandLine& Options() const { return commandLine_; }
     bool SearchRunning() const { return searchRunning_; }
-    // Raised by Esc; a search polls it through the pump.
-    std::function<void()> OnAbort;
-
-    // The first activation's start-up; runs once, after the window is shown.
-    void StartUp();
     void SetButtonsBusy(bool busy) override;
     // The report lines as they stand, and saving them as "Search-Log.html" in the export folder.
     const std::vector<std::string>& ReportLines() const { return report_; }
     void ClearReport();
     bool SaveReport();
     void ShowProgressPanel(bool visible);
-    const std::string& JobFolder() const { return jobFolder_; }
-    const std::string& ExportFolder() const { return exportFolder_; }
-    void SetExportFolder(const std::string& folder) { exportFolder_ = folder; }
     void SetLoadResultVisible(bool visible);
-    const std::string& OSName() const { return osName_; }
-    // Closes through the close sequence, which runs once however often it is asked for.
+    // The results button, enabled once a search has presented its result.
+    void EnableResults();
+    // The window's own texts (IDS_ numbers) in the active language.
+    std::string Ids(int number) const;
+    // Ends the start-up phase for good, so later activations only offer the saved result.
+    void StartUpDone() { startingUp_ = false; }
+    // The main window closes through the program's close sequence; once it has run, every close goes through.
+    void MarkClosed() { closed_ = true; }
     bool CloseSequenceDone() const { return closed_; }
 
     // Search observer.
-    void ReportLine(const std::string& id, const std::string& html) override;
+    void Report(const ReportLine& line) override;
     void ProgressReset(int64_t maximum) override;
     void ProgressPosition(int64_t position) override;
     void ProgressStep(int64_t step) override;
@@ -90,13 +81,6 @@ public:
     void SetTimeLabel(const std::string& text) override;
     void Pump() override;
     void ShowMessage(MessageKind kind, const std::string& text) override;
-    void PresentResult(const SearchResult& result) override;
-    void AutoExport() override;
-    void WriteNothingFoundLog() override;
-    void CloseMainWindow() override;
-
-    // A failure that nothing caught: logged, shown, every loop stopped; the program then ends.
-    void GlobalExceptHandler(const std::string& errorClass, const std::string& message);
 
     // The welcome text of the report, in the active language.
     static std::vector<std::string> WelcomeText(int language);
@@ -109,27 +93,15 @@ protected:
 
 private:
     void BuildControls();
-    void EnvironmentReport();
-    void CheckVersionChange();
-    void CheckSavedResult();
+    void AddReportHtml(const std::string& html);
     void PopupHelp();
-    bool RunCloseSequence();
-    std::string Ids(int number) const;
 
-    CommandLine commandLine_;
-    PowerOff& powerOff_;
-    MainWindowLinks links_;
+    MainWindowHost& host_;
     std::unique_ptr<WindowTranslator> siLang1;
     std::vector<std::string> report_;
-    std::string osName_;
-    std::string jobFolder_;
-    std::string exportFolder_;
     bool startingUp_ = true;
     bool searchRunning_ = false;
     bool closed_ = false;
-    bool closeRequested_ = false;
-    bool closeConfirmed_ = false;
-    uint64_t freeMemoryAtStart_ = 0;
     int64_t progressValue_ = 0;
     int64_t lastPumpTick_ = 0;
 

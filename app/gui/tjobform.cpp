@@ -461,7 +461,7 @@ void TJobForm::showEvent(QShowEvent* event) {
         return;
     try {
         if (ReadRegBool(RegRoot::CurrentUser, ProgramKey, "VorthaneHint", true)) {
-            host_.ShowHelpTopic(this, 10062);
+            host_.ShowHintTopic(this, 10062);
             WriteRegBool(RegRoot::CurrentUser, ProgramKey, "VorthaneHint", false);
         }
     } catch (...) {
@@ -742,54 +742,8 @@ void TJobForm::BuStartClick() {
     if (!ValidateJob())
         return;
     const J job = model_.Snapshot();
-    try {
-        if (job.chk_export_auto)
-            host_.SetAutoExport();
-        hide();
-        host_.BeforeSearch();
-        if (job.chk_use_secure || job.chk_use_unsecure) {
-            SearchContext context;
-            host_.FillSearchContext(context);
-            context.Job = job;
-            context.JobDescription = job.lbl_description;
-            Search search(std::move(context), host_.Observer(), host_.Power(), host_.Saver(), host_.Reader(),
-                          host_.Mounts());
-            host_.SearchStarted(search);
-            try {
-                if (job.chk_use_secure)
-                    search.ProcessSearch();
-                if (job.chk_use_unsecure)
-                    search.ProcessSoftSearch();
-            } catch (...) {
-                host_.SearchFinished(search);
-                throw;
-            }
-            host_.SearchFinished(search);
-        }
-        host_.EnableResults();
-    } catch (...) {
-        FinishSearch(job);
-        throw;
-    }
-    FinishSearch(job);
-}
-
-void TJobForm::FinishSearch(const JobSettings& job) {
-    try {
-        host_.HideProgress();
-    } catch (...) {
-    }
-    if (!job.chk_option_autoshutdown)
-        return;
-    WriteStepLog(kUnit, 90411, "Shutdown defined in job");
-    if (!ShutdownWindows(EwxPowerOff, host_.Shutdown())) {
-        // Refused or not allowed: the program keeps running with its result.
-        WriteStepLog(kUnit, 90412, "Shutdown refused by the system");
-        WriteProcessLog("Power off after the search refused by the system");
-        return;
-    }
-    WriteStepLog(kUnit, 11110, "Close application for shutdown");
-    host_.CloseForShutdown();
+    hide();
+    host_.RunSearch(job);
 }
 
 }  // namespace tf

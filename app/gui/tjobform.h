@@ -119,7 +119,6 @@ private:
     void ShowInfo(const std::string& id);
     int ShowBox(const std::string& text, MsgKind kind, MsgButtons buttons);
     std::string JobFolderOrDefault() const;
-    void FinishSearch(const JobSettings& job);
 
     JobFormHost& host_;
     JobModel model_;

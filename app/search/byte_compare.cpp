@@ -90,7 +90,7 @@ StepStatus ByteToByteComparison(SearchData& data, SearchObserver& observer) {
     if (list.empty())
         return StepStatus::Continue;
     WriteStepLog("search", 8700, "Byte-To-Byte Comparison called");
-    observer.ReportLine("ID5058", LangText("ID5058"));
+    observer.Report(ReportLine::Text("ID5058"));
     observer.ProgressReset(static_cast<int64_t>(list.size()));
 
     std::vector<Datei> kept;

@@ -6,29 +6,14 @@
 #include "app/search/folder_table.h"
 #include "app/search/records.h"
 #include "app/search/search_data.h"
+#include "app/search/search_result.h"
 
 namespace tf {
 
 class SearchObserver;
 
-// What a step leaves the search with.
+// What a step leaves the search with. A step that fails throws; the run reports the failure.
 enum class StepStatus { Continue, Aborted };
-
-// One group node of the result tree with its files, in tree order.
-struct ResultGroup {
-    std::string Checksum;
-    std::vector<Datei> Files;
-};
-
-// A finished search: its groups and the folder table their records point into.
-struct SearchResult {
-    std::vector<ResultGroup> Groups;
-    std::shared_ptr<const FolderTable> Folders;
-    int64_t RecordCount = 0;  // files in the result
-    int64_t TotalCount = 0;   // files met by the search
-    std::string CounterText;  // the result counter's caption
-    bool SpeedMode = false;
-};
 
 // Keeps the runs of two or more records of equal checksum and equal size from WorkList in ResultList.
 StepStatus KeepEqualChecksums(SearchData& data, SearchObserver& observer);

@@ -8,25 +8,6 @@
 
 namespace tf {
 
-std::string HtmlEscape(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
-
-std::string ValueMarkup(const std::string& value) {
-    return " <b><FONT color=\"clnavy\">" + HtmlEscape(value) + "</FONT></b>";
-}
-
 std::string SecondsToHMS(int64_t seconds) {
     if (seconds < 0)
         return {};

@@ -9,9 +9,6 @@ namespace tf {
 
 class SearchObserver;
 
-// Sets a value off in a report line: " <b><FONT color="clnavy">" + value + "</FONT></b>", value escaped.
-std::string ValueMarkup(const std::string& value);
-std::string HtmlEscape(const std::string& text);
 // Hours, minutes and seconds, each at least two digits.
 std::string SecondsToHMS(int64_t seconds);
 

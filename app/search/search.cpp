@@ -2,6 +2,8 @@
 
 #include <QDateTime>
 #include <cmath>
+#include <exception>
+#include <typeinfo>
 #include <sys/stat.h>
 
 #include "app/search/byte_compare.h"
@@ -26,100 +28,6 @@ namespace {
 
 const char* const kUnit = "search";
 
-// How the search reads the job's controls.
-int JobChecksumMethod(const JobSettings& j) { return j.ChecksumMethod(); }
-bool JobWildcards(const JobSettings& j) { return !j.MaskKind.Checked(JobSettings::rd_regular); }
-bool JobAllFiles(const JobSettings& j) { return j.chk_files_all; }
-const std::vector<std::string>& JobMasks(const JobSettings& j) { return j.lb_files; }
-const ExcludeList& JobExcludes(const JobSettings& j) { return j.lb_excludes; }
-bool JobRecursive(const JobSettings& j) { return j.chk_recursive; }
-bool JobFolderProtection(const JobSettings& j) { return j.chk_option_folder; }
-bool JobDateKindChange(const JobSettings& j) { return j.DateKind.Checked(JobSettings::rd_change); }
-const std::vector<std::string>& JobPaths(const JobSettings& j) { return j.lb_paths; }
-bool JobSpeedMode(const JobSettings& j) { return j.chk_use_vorthane; }
-bool JobByteCompare(const JobSettings& j) { return j.chk_b2b; }
-
-struct AttributeFilters {
-    AttrFilter Archive = AttrFilter::Ignore, Compressed = AttrFilter::Ignore, Hidden = AttrFilter::Ignore,
-               ReadOnly = AttrFilter::Ignore, System = AttrFilter::Ignore;
-};
-AttributeFilters JobAttributeFilters(const JobSettings& j) {
-    AttributeFilters f;
-    if (!j.chk_files_UseAttr)
-        return f;
-    const auto pick = [](bool checked) { return checked ? AttrFilter::Ignore : AttrFilter::Exclude; };
-    f.Archive = pick(j.chk_files_archive);
-    f.Compressed = pick(j.chk_files_compressed);
-    f.Hidden = pick(j.chk_files_hidden);
-    f.ReadOnly = pick(j.chk_files_readonly);
-    f.System = pick(j.chk_files_system);
-    return f;
-}
-
-enum class SizeMode { None, Absolute, AtLeast, Below, Range };
-struct SizeFilter {
-    bool Use = false;
-    SizeMode Mode = SizeMode::None;
-    std::string Absolute, UpTo, Smaller, RangeStart, RangeEnd;
-};
-SizeFilter JobSizeFilter(const JobSettings& j) {
-    SizeFilter f{j.chk_files_UseSizes, SizeMode::None, j.ed_abs_size, j.ed_size_upto, j.ed_size_smaller,
-                 j.ed_range_start, j.ed_range_end};
-    switch (j.SizeMode.ItemIndex()) {
-    case JobSettings::chk_files_sizeabs: f.Mode = SizeMode::Absolute; break;
-    case JobSettings::chk_files_sizeupto: f.Mode = SizeMode::AtLeast; break;
-    case JobSettings::chk_files_size_smaller: f.Mode = SizeMode::Below; break;
-    case JobSettings::chk_files_sizerange: f.Mode = SizeMode::Range; break;
-    default: break;
-    }
-    return f;
-}
-
-struct DateFilter {
-    bool Use = false;
-    bool Range = true;
-    double From = 0, To = 0, Exact = 0;
-};
-DateFilter JobDateFilter(const JobSettings& j) {
-    return DateFilter{j.chk_files_UseDates, j.DateMode.Checked(JobSettings::rd_date_range), j.dt_from, j.dt_to,
-                      j.dt_abs};
-}
-
-
-std::string Lower(const std::string& s) { return LowerCaseText(s); }
-
-// A whole decimal number that fits 32 bits, as the size edits hold it.
-std::optional<int32_t> ParseInt32(const std::string& text) {
-    size_t i = 0;
-    while (i < text.size() && text[i] == ' ')
-        ++i;
-    size_t end = text.size();
-    while (end > i && text[end - 1] == ' ')
-        --end;
-    if (i == end)
-        return std::nullopt;
-    bool negative = false;
-    if (text[i] == '+' || text[i] == '-') {
-        negative = text[i] == '-';
-        ++i;
-    }
-    if (i == end)
-        return std::nullopt;
-    int64_t value = 0;
-    for (; i < end; ++i) {
-        if (text[i] < '0' || text[i] > '9')
-            return std::nullopt;
-        value = value * 10 + (text[i] - '0');
-        if (value > 2147483648LL)
-            return std::nullopt;
-    }
-    value = negative ? -value : value;
-    if (value > 2147483647LL)
-        return std::nullopt;
-    return static_cast<int32_t>(value);
-}
-
-
 std::string WithSlash(const std::string& path) { return !path.empty() && path.back() != '/' ? path + "/" : path; }
 
 // Days since 1899-12-30 in local time, with the time of day as fraction.
@@ -142,10 +50,13 @@ Search::Search(SearchContext context, SearchObserver& observer, PowerStatus& pow
 
 Search::~Search() = default;
 
-void Search::Report(const std::string& id, const std::string& suffix) { observer_.ReportLine(id, LangText(id) + suffix); }
+void Search::Report(const std::string& id) { observer_.Report(ReportLine::Text(id)); }
+void Search::Report(const std::string& id, const std::string& value) {
+    observer_.Report(ReportLine::WithValue(id, value));
+}
 
-void Search::ProcessSearch() { Run(Mode::Secure); }
-void Search::ProcessSoftSearch() { Run(Mode::Soft); }
+SearchOutcome Search::ProcessSearch() { return Run(Mode::Secure); }
+SearchOutcome Search::ProcessSoftSearch() { return Run(Mode::Soft); }
 
 bool Search::ClearData() {
     try {
@@ -160,21 +71,21 @@ bool Search::ClearData() {
         Report("ID5005");
         return true;
     } catch (...) {
-        return false;
+        return false;  // the run reports a failed clear with its own line
     }
 }
 
 void Search::DisplayParameters() {
     WriteStepLog(kUnit, 206, "DisplayParameters called");
-    Report("ID5022", ValueMarkup(GetDateTimeText()));
-    Report("ID5021", ValueMarkup(context_.JobDescription));
-    Report("ID5030", ValueMarkup(context_.MainCaption));
-    observer_.ReportLine({}, "OS: <b><FONT color=\"clnavy\">" + HtmlEscape(context_.OSName) + "</FONT></b>");
+    Report("ID5022", GetDateTimeText());
+    Report("ID5021", options_.JobDescription);
+    Report("ID5030", context_.MainCaption);
+    observer_.Report(ReportLine::Labelled("OS:", context_.OSName));
     static const char* const kMethods[] = {"CRC-32", "MD5", "SHA-1"};
-    const int method = JobChecksumMethod(context_.Job);
+    const int method = options_.ChecksumMethod;
     if (method >= 0 && method <= 2)
-        Report("ID5009", std::string(" <b><FONT color=\"clnavy\">") + kMethods[method] + "</FONT></b>");
-    Report(JobWildcards(context_.Job) ? "ID5010" : "ID5011");
+        Report("ID5009", kMethods[method]);
+    Report(options_.Wildcards ? "ID5010" : "ID5011");
 }
 
 bool Search::CheckPowerState() {
@@ -208,7 +119,7 @@ bool Search::CheckPowerState() {
         lastPowerResult_ = result;
         return result;
     } catch (...) {
-        return false;
+        return false;  // a check that fails outside its two tests stops the search
     }
 }
 
@@ -227,6 +138,7 @@ void Search::SetScreensaver(bool on) {
             screenSaverBefore_.reset();
         }
     } catch (...) {
+        // A screen saver that cannot be switched leaves the search as it is.
     }
 }
 
@@ -235,22 +147,18 @@ void Search::ClosingActions() {
         observer_.SetButtonsBusy(false);
         SetScreensaver(true);
     } catch (...) {
+        // They run on every way out, also after a failure; their own failures are ignored.
     }
 }
 
 bool Search::IsProtected(const std::string& folder) const { return IsProtectedFolder(folder, mounts_); }
 
-bool Search::CompileMasks() {
+void Search::CompileMasks() {
     patterns_.clear();
     noMaskCompiled_ = false;
-    const auto& job = context_.Job;
-    activeExcludes_.clear();
-    for (const auto& entry : JobExcludes(job))
-        if (entry.Checked && !entry.Text.empty())
-            activeExcludes_.push_back(Lower(entry.Text));
-    if (JobWildcards(job) || JobAllFiles(job))
-        return true;
-    const auto& masks = JobMasks(job);
+    if (options_.Wildcards || options_.AllFiles)
+        return;
+    const auto& masks = options_.Masks;
     for (size_t i = 0; i < masks.size(); ++i) {
         WriteStepLog(kUnit, 10010, "Includefilter mask: " + std::to_string(i) + ": " + masks[i]);
         std::string error;
@@ -261,27 +169,24 @@ bool Search::CompileMasks() {
     }
     // Masks were given and none of them compiles: take no file rather than every file.
     noMaskCompiled_ = !masks.empty() && patterns_.empty();
-    return true;
 }
 
 std::unique_ptr<FileWalker> Search::PrepareFileFinder(const std::string& path) {
     WriteStepLog(kUnit, 10000, "PrepareFileFinder called");
-    const auto& job = context_.Job;
     WalkerOptions options;
     options.Folder = WithSlash(path);
-    options.Recurse = JobRecursive(job);
-    const bool wild = JobWildcards(job);
+    options.Recurse = options_.Recursive;
+    const bool wild = options_.Wildcards;
     WriteStepLog(kUnit, wild ? 10001 : 10002, wild ? "Wildcard search called" : "Regex search called");
     WriteStepLog(kUnit, 10003, "Search folder: " + path);
-    if (!JobAllFiles(job)) {
-        const auto attrs = JobAttributeFilters(job);
-        options.Archive = attrs.Archive;
-        options.Compressed = attrs.Compressed;
-        options.Hidden = attrs.Hidden;
-        options.ReadOnly = attrs.ReadOnly;
-        options.System = attrs.System;
+    if (!options_.AllFiles) {
+        options.Archive = options_.Archive;
+        options.Compressed = options_.Compressed;
+        options.Hidden = options_.Hidden;
+        options.ReadOnly = options_.ReadOnly;
+        options.System = options_.System;
         if (wild) {
-            const auto& masks = JobMasks(job);
+            const auto& masks = options_.Masks;
             for (size_t i = 0; i < masks.size(); ++i) {
                 WriteStepLog(kUnit, 10010, "Includefilter mask: " + std::to_string(i) + ": " + masks[i]);
                 options.IncludeWildcards.push_back(masks[i]);
@@ -291,11 +196,10 @@ std::unique_ptr<FileWalker> Search::PrepareFileFinder(const std::string& path) {
         }
     }
     if (wild)
-        for (const auto& entry : JobExcludes(job))
-            options.ExcludeWildcards.push_back(entry.Text);
+        options.ExcludeWildcards = options_.ExcludeTexts;
     auto walker = std::make_unique<FileWalker>(std::move(options));
     walker->OnProgress = [this](FileWalker& w) { HandleFolderProgress(w); };
-    if (!JobAllFiles(job) && !wild && noMaskCompiled_)
+    if (!options_.AllFiles && !wild && noMaskCompiled_)
         walker->Stop();
     return walker;
 }
@@ -306,12 +210,12 @@ void Search::HandleFolderProgress(FileWalker& walker) {
         walker.Stop();
     data_.CurrentFolder = walker.CurrentFolder();
     const std::string& folder = data_.CurrentFolder;
-    if (JobFolderProtection(context_.Job) && IsProtected(folder)) {
+    if (options_.FolderProtection && IsProtected(folder)) {
         WriteStepLog(kUnit, 107, "Protected Folder found: " + folder);
         walker.LeaveFolder();
-    } else if (!activeExcludes_.empty()) {
-        const std::string lower = Lower(folder);
-        for (const auto& entry : activeExcludes_) {
+    } else if (!options_.ActiveExcludes.empty()) {
+        const std::string lower = LowerCaseText(folder);
+        for (const auto& entry : options_.ActiveExcludes) {
             if (lower.find(entry) != std::string::npos) {
                 WriteStepLog(kUnit, 10802, "Excluded files list entry found: " + folder);
                 walker.LeaveFolder();
@@ -347,10 +251,10 @@ void Search::CountPathFiles(FileWalker& walker, size_t index) {
 }
 
 bool Search::Excluded(const std::string& fullPath) const {
-    if (activeExcludes_.empty())
+    if (options_.ActiveExcludes.empty())
         return false;
-    const std::string lower = Lower(fullPath);
-    for (const auto& entry : activeExcludes_) {
+    const std::string lower = LowerCaseText(fullPath);
+    for (const auto& entry : options_.ActiveExcludes) {
         if (lower.find(entry) != std::string::npos) {
             WriteStepLog(kUnit, 108, "Excluded files list entry found: " + fullPath);
             return true;
@@ -360,45 +264,40 @@ bool Search::Excluded(const std::string& fullPath) const {
 }
 
 bool Search::PassesFileFilter(const std::string& fullPath, int64_t size) {
-    const auto& job = context_.Job;
+    const SearchOptions& o = options_;
     if (Excluded(fullPath))
         return false;
-    if (JobAllFiles(job))
+    if (o.AllFiles)
         return true;
-    const auto sizes = JobSizeFilter(job);
-    if (sizes.Use) {
+    if (o.UseSizes) {
         const int64_t mb = size / 1048576;
         // A value that is not a whole number switches the size test off; the date test still applies.
-        switch (sizes.Mode) {
+        switch (o.Sizes) {
         case SizeMode::Absolute:
-            if (const auto v = ParseInt32(sizes.Absolute); v && size != *v)
+            if (o.AbsoluteBytes && size != *o.AbsoluteBytes)
                 return false;
             break;
         case SizeMode::AtLeast:
-            if (const auto v = ParseInt32(sizes.UpTo); v && mb < *v)
+            if (o.AtLeastMB && mb < *o.AtLeastMB)
                 return false;
             break;
         case SizeMode::Below:
-            if (const auto v = ParseInt32(sizes.Smaller); v && mb >= *v)
+            if (o.BelowMB && mb >= *o.BelowMB)
                 return false;
             break;
-        case SizeMode::Range: {
-            const auto from = ParseInt32(sizes.RangeStart);
-            const auto to = ParseInt32(sizes.RangeEnd);
-            if (from && to && (mb < *from || mb > *to))
+        case SizeMode::Range:
+            if (o.RangeFromMB && o.RangeToMB && (mb < *o.RangeFromMB || mb > *o.RangeToMB))
                 return false;
             break;
-        }
         case SizeMode::None:
             break;
         }
     }
-    const auto dates = JobDateFilter(job);
-    if (dates.Use) {
+    if (o.UseDates) {
         // Whole days: from the start of the first day to the end of the last.
         const double date = data_.CurrentFileDate;
-        const double first = std::floor(dates.Range ? dates.From : dates.Exact);
-        const double last = std::floor(dates.Range ? dates.To : dates.Exact);
+        const double first = std::floor(o.DateRange ? o.DateFrom : o.DateExact);
+        const double last = std::floor(o.DateRange ? o.DateTo : o.DateExact);
         if (date < first || date >= last + 1)
             return false;
     }
@@ -408,7 +307,7 @@ bool Search::PassesFileFilter(const std::string& fullPath, int64_t size) {
 bool Search::TakeOnce(const WalkEntry& entry) { return takenFiles_.insert(FileId{entry.Dev, entry.Ino}).second; }
 
 double Search::FileDate(const WalkEntry& entry) const {
-    return ToDays(JobDateKindChange(context_.Job) ? entry.MTime : entry.ATime);
+    return ToDays(options_.DateIsAccess ? entry.ATime : entry.MTime);
 }
 
 std::optional<std::string> Search::RecordPath(const Datei& record) const {
@@ -420,7 +319,7 @@ std::optional<std::string> Search::RecordPath(const Datei& record) const {
 
 void Search::SearchStart(FileWalker& walker) {
     WriteStepLog(kUnit, 209, "SearchStart called");
-    const auto method = static_cast<ChecksumMethod>(JobChecksumMethod(context_.Job));
+    const auto method = static_cast<ChecksumMethod>(options_.ChecksumMethod);
     // Files that passed the filters wait in a batch; their checksums are computed on worker threads and
     // the files are taken in walk order, so records and progress are those of a single thread.
     struct Candidate {
@@ -459,78 +358,71 @@ void Search::SearchStart(FileWalker& walker) {
         }
         batch.clear();
     };
-    try {
-        int64_t met = 0;
-        while (!walker.Stopped() && walker.Next()) {
-            if (!CheckPowerState())
-                data_.AbortFlag = true;
-            observer_.Pump();
-            if (data_.AbortFlag) {
-                walker.Stop();
-                break;
-            }
-            const WalkEntry& entry = walker.Current();
-            data_.CurrentFileDate = FileDate(entry);
-            if (!PassesFileFilter(entry.FullPath, entry.Size))
-                continue;
-            const int64_t every = met <= 10000 ? 2 : met <= 50000 ? 20 : met <= 100000 ? 50 : 200;
-            if (met++ % every == 0)
-                observer_.SetStaticFile(entry.FullPath);
-            if (entry.Size <= 0 || data_.CurrentFileDate == 0)
-                continue;
-            // A file met again (a folder given twice, overlapping folders, a hard link) is one file.
-            if (!TakeOnce(entry))
-                continue;
-            batch.push_back(Candidate{entry.FullPath, entry.Name, entry.Folder, entry.Size, data_.CurrentFileDate});
-            if (batch.size() >= kBatch)
-                takeBatch();
+    int64_t met = 0;
+    while (!walker.Stopped() && walker.Next()) {
+        if (!CheckPowerState())
+            data_.AbortFlag = true;
+        observer_.Pump();
+        if (data_.AbortFlag) {
+            walker.Stop();
+            break;
         }
-        if (!data_.AbortFlag)
+        const WalkEntry& entry = walker.Current();
+        data_.CurrentFileDate = FileDate(entry);
+        if (!PassesFileFilter(entry.FullPath, entry.Size))
+            continue;
+        const int64_t every = met <= 10000 ? 2 : met <= 50000 ? 20 : met <= 100000 ? 50 : 200;
+        if (met++ % every == 0)
+            observer_.SetStaticFile(entry.FullPath);
+        if (entry.Size <= 0 || data_.CurrentFileDate == 0)
+            continue;
+        // A file met again (a folder given twice, overlapping folders, a hard link) is one file.
+        if (!TakeOnce(entry))
+            continue;
+        batch.push_back(Candidate{entry.FullPath, entry.Name, entry.Folder, entry.Size, data_.CurrentFileDate});
+        if (batch.size() >= kBatch)
             takeBatch();
-    } catch (...) {
-        // What was taken stays.
     }
+    if (!data_.AbortFlag)
+        takeBatch();
 }
 
 void Search::SpeedSearchStartSizes(FileWalker& walker) {
     WriteStepLog(kUnit, 205, "SpeedSearchStartSizes called");
     int64_t n = 0;
-    try {
-        while (!walker.Stopped() && walker.Next()) {
-            ++n;
-            if (n % 5 == 0) {
-                if (!CheckPowerState())
-                    data_.AbortFlag = true;
-                observer_.Pump();
-                ShowElapsedTime(data_, observer_);
-                if (data_.AbortFlag) {
-                    walker.Stop();
-                    break;
-                }
-            }
-            const WalkEntry& entry = walker.Current();
-            const int64_t c = data_.FileCount;
-            if (c % (c <= 5000 ? 200 : c <= 30000 ? 2000 : 5000) == 0)
-                observer_.SetStaticFile(entry.FullPath);
-            if (entry.Size <= 0)
-                continue;
-            // An excluded name must not claim the file: another name of it may be taken.
-            if (Excluded(entry.FullPath) || !TakeOnce(entry))
-                continue;
-            ++data_.FileCount;
-            ++data_.SizedFileCount;
-            data_.CurrentFileDate = FileDate(entry);
-            Datei record;
-            record.Name = entry.Name;
-            record.FolderIndex = data_.Folders.RegisterFolder(entry.Folder);
-            record.Size = entry.Size;
-            record.Date = data_.CurrentFileDate;
-            data_.WorkList.push_back(std::move(record));
-            data_.PathBytes += entry.Size;
+    while (!walker.Stopped() && walker.Next()) {
+        ++n;
+        if (n % 5 == 0) {
+            if (!CheckPowerState())
+                data_.AbortFlag = true;
             observer_.Pump();
-            ShowCountAndFile(observer_, data_.FileCount, entry.FullPath);
+            ShowElapsedTime(data_, observer_);
+            if (data_.AbortFlag) {
+                walker.Stop();
+                break;
+            }
         }
-    } catch (...) {
+        const WalkEntry& entry = walker.Current();
+        const int64_t c = data_.FileCount;
+        if (c % (c <= 5000 ? 200 : c <= 30000 ? 2000 : 5000) == 0)
+            observer_.SetStaticFile(entry.FullPath);
+        if (entry.Size <= 0)
+            continue;
+        // An excluded name must not claim the file: another name of it may be taken.
+        if (Excluded(entry.FullPath) || !TakeOnce(entry))
+            continue;
+        ++data_.FileCount;
+        ++data_.SizedFileCount;
+        data_.CurrentFileDate = FileDate(entry);
+        Datei record;
+        record.Name = entry.Name;
+        record.FolderIndex = data_.Folders.RegisterFolder(entry.Folder);
+        record.Size = entry.Size;
+        record.Date = data_.CurrentFileDate;
+        data_.WorkList.push_back(std::move(record));
+        data_.PathBytes += entry.Size;
+        observer_.Pump();
+        ShowCountAndFile(observer_, data_.FileCount, entry.FullPath);
     }
 }
 
@@ -576,27 +468,24 @@ void Search::SpeedSearchStartFrags() {
         return crc ? std::optional<std::string>(Crc32Text(*crc)) : std::nullopt;
     };
     size_t kept = 0;
-    try {
-        ParallelChecksums pool(n, head, reader_.ThreadSafe() ? ParallelChecksums::ThreadsFor(n) : 1, data_.AbortFlag);
-        for (size_t m = 0; m < n; ++m) {
-            if (!RecordPulse(m, paths[m]))
-                break;
-            if (!passes[m])
-                continue;
-            const int64_t c = data_.FileCount;
-            if (c % (c <= 5000 ? 20 : c <= 30000 ? 200 : 2000) == 0)
-                observer_.SetStaticFile(*paths[m]);
-            auto text = pool.Take(m, [this] { observer_.Pump(); });
-            if (!text)
-                continue;
-            Datei record = std::move(work[m]);
-            record.Checksum = std::move(*text);
-            work[kept++] = std::move(record);
-            ++data_.FileCount;
-            observer_.Pump();
-            StepProgressChecksum(data_, observer_, data_.FileCount);
-        }
-    } catch (...) {
+    ParallelChecksums pool(n, head, reader_.ThreadSafe() ? ParallelChecksums::ThreadsFor(n) : 1, data_.AbortFlag);
+    for (size_t m = 0; m < n; ++m) {
+        if (!RecordPulse(m, paths[m]))
+            break;
+        if (!passes[m])
+            continue;
+        const int64_t c = data_.FileCount;
+        if (c % (c <= 5000 ? 20 : c <= 30000 ? 200 : 2000) == 0)
+            observer_.SetStaticFile(*paths[m]);
+        auto text = pool.Take(m, [this] { observer_.Pump(); });
+        if (!text)
+            continue;
+        Datei record = std::move(work[m]);
+        record.Checksum = std::move(*text);
+        work[kept++] = std::move(record);
+        ++data_.FileCount;
+        observer_.Pump();
+        StepProgressChecksum(data_, observer_, data_.FileCount);
     }
     work.resize(kept);
     data_.FileCount = static_cast<int32_t>(kept);
@@ -604,7 +493,7 @@ void Search::SpeedSearchStartFrags() {
 
 void Search::SpeedSearchStart() {
     WriteStepLog(kUnit, 204, "SpeedSearchStart called");
-    const auto method = static_cast<ChecksumMethod>(JobChecksumMethod(context_.Job));
+    const auto method = static_cast<ChecksumMethod>(options_.ChecksumMethod);
     const auto& source = data_.ResultList;
     const size_t n = source.size();
     observer_.ProgressReset(static_cast<int64_t>(n));
@@ -616,50 +505,78 @@ void Search::SpeedSearchStart() {
     const auto full = [&](size_t i) -> std::optional<std::string> {
         return paths[i] ? ChecksumOfFile(*paths[i], method, reader_) : std::nullopt;
     };
-    try {
-        ParallelChecksums pool(n, full, reader_.ThreadSafe() ? ParallelChecksums::ThreadsFor(n) : 1, data_.AbortFlag);
-        for (size_t i = 0; i < n; ++i) {
-            if (!RecordPulse(i, paths[i]))
-                break;
-            if (!paths[i])
-                continue;
-            // A file whose checksum cannot be computed is dropped, never kept as an empty record.
-            auto checksum = pool.Take(i, [this] { observer_.Pump(); });
-            if (!checksum)
-                continue;
-            Datei record = source[i];
-            record.Checksum = std::move(*checksum);
-            data_.WorkList.push_back(std::move(record));
-            observer_.Pump();
-            StepProgressChecksum(data_, observer_, static_cast<int64_t>(i));
-        }
-    } catch (...) {
+    ParallelChecksums pool(n, full, reader_.ThreadSafe() ? ParallelChecksums::ThreadsFor(n) : 1, data_.AbortFlag);
+    for (size_t i = 0; i < n; ++i) {
+        if (!RecordPulse(i, paths[i]))
+            break;
+        if (!paths[i])
+            continue;
+        // A file whose checksum cannot be computed is dropped, never kept as an empty record.
+        auto checksum = pool.Take(i, [this] { observer_.Pump(); });
+        if (!checksum)
+            continue;
+        Datei record = source[i];
+        record.Checksum = std::move(*checksum);
+        data_.WorkList.push_back(std::move(record));
+        observer_.Pump();
+        StepProgressChecksum(data_, observer_, static_cast<int64_t>(i));
     }
     data_.FileCount = static_cast<int32_t>(data_.WorkList.size());
 }
 
-void Search::PresentResult() {
-    try {
-        OrderResultBySizeAndChecksum(data_);
-        auto result = std::make_shared<SearchResult>();
-        result->Groups = BuildResultGroups(data_.ResultList);
-        result->Folders = std::make_shared<const FolderTable>(data_.Folders);
-        result->RecordCount = static_cast<int64_t>(data_.ResultList.size());
-        result->TotalCount = speedMode_ ? data_.SizedFileCount : data_.FileCount;
-        result->SpeedMode = speedMode_;
-        result->CounterText = LangText("ID5041") + " " + SizeToText(result->RecordCount) + " " + LangText("ID5042") +
-                              " " + SizeToText(result->TotalCount) + " " + LangText("ID5043");
-        result_ = result;
-        observer_.PresentResult(*result_);
-    } catch (...) {
-    }
+SearchFacts Search::Facts() const {
+    SearchFacts f = FactsOf(options_);
+    f.FileCount = data_.FileCount;
+    f.PreCountTotal = data_.PreCountTotal;
+    f.TotalCount = options_.SpeedMode ? data_.SizedFileCount : data_.FileCount;
+    f.TotalBytes = data_.TotalBytes;
+    return f;
 }
 
-void Search::Run(Mode mode) {
+// Orders the result list and turns it into the groups of the result tree.
+std::shared_ptr<const SearchResult> Search::MakeResult() {
+    OrderResultBySizeAndChecksum(data_);
+    auto result = std::make_shared<SearchResult>();
+    result->Groups = BuildResultGroups(data_.ResultList);
+    result->Folders = std::make_shared<const FolderTable>(data_.Folders);
+    result->Facts = Facts();
+    result->RecordCount = static_cast<int64_t>(data_.ResultList.size());
+    result->CounterText = LangText("ID5041") + " " + SizeToText(result->RecordCount) + " " + LangText("ID5042") +
+                          " " + SizeToText(result->Facts.TotalCount) + " " + LangText("ID5043");
+    return result;
+}
+
+SearchOutcome Search::Run(Mode mode) {
+    SearchOutcome outcome;
+    std::shared_ptr<const SearchResult> result;
+    // The one guard of the run: a stage that fails ends the run as failed, never as a partial result.
+    try {
+        outcome.End = RunStages(mode);
+        if (outcome.End == SearchEnd::Found) {
+            result = MakeResult();
+            // The result holds its own copies.
+            data_.WorkList.clear();
+            data_.ResultList.clear();
+        }
+    } catch (const std::exception& e) {
+        outcome.End = SearchEnd::Failed;
+        outcome.FailureClass = typeid(e).name();
+        outcome.FailureMessage = e.what();
+    } catch (...) {
+        outcome.End = SearchEnd::Failed;
+        outcome.FailureClass = "unknown";
+        outcome.FailureMessage = "unknown failure";
+    }
+    if (outcome.End == SearchEnd::Failed)
+        WriteStepLog(kUnit, 211, "Error: Unexpected End");
+    outcome.Facts = result ? result->Facts : Facts();
+    outcome.Result = std::move(result);
+    return outcome;
+}
+
+SearchEnd Search::RunStages(Mode mode) {
     const bool soft = mode == Mode::Soft;
-    const auto& job = context_.Job;
-    speedMode_ = JobSpeedMode(job);
-    result_.reset();
+    const bool speed = options_.SpeedMode;
     if (soft)
         WriteStepLog(kUnit, 20811, "ProcessSoftSearch called");
     else
@@ -669,19 +586,16 @@ void Search::Run(Mode mode) {
     Report("ID5000");
     if (!ClearData()) {
         Report("ID5018");
-        ClosingActions();
-        return;
+        return SearchEnd::Stopped;
     }
     SetScreensaver(false);
     observer_.SetButtonsBusy(true);
-    if (!CheckPowerState()) {
-        ClosingActions();
-        return;
-    }
+    if (!CheckPowerState())
+        return SearchEnd::Stopped;
     CompileMasks();
 
     // Pre-count: sizes the lists and the progress bar.
-    const auto& paths = JobPaths(job);
+    const auto& paths = options_.Paths;
     data_.PathCounts.assign(paths.size(), PathCount{});
     WriteStepLog(kUnit, 207, "FullInitSearch called");
     for (size_t i = 0; i < paths.size() && !data_.AbortFlag; ++i) {
@@ -689,23 +603,21 @@ void Search::Run(Mode mode) {
             continue;
         auto walker = PrepareFileFinder(paths[i]);
         data_.PathBytes = 0;
-        Report("ID5020", ValueMarkup(paths[i]));
+        Report("ID5020", paths[i]);
         WriteStepLog(kUnit, 208, "FullInitSearch called with " + paths[i]);
         CountPathFiles(*walker, i);
     }
     WriteStepLog(kUnit, 209, "FullInit closed");
     ShowElapsedTime(data_, observer_);
-    if (data_.AbortFlag) {
-        // Stopped by the user: never reported as a search that found nothing.
-        ClosingActions();
-        return;
-    }
+    // Stopped by the user: never reported as a search that found nothing.
+    if (data_.AbortFlag)
+        return SearchEnd::Stopped;
 
     // Scan.
     Report("ID5019");
     data_.WorkList.reserve(static_cast<size_t>(data_.PreCountTotal) + 1000);
     data_.Folders.Reset(data_.FolderEstimate);
-    if (speedMode_)
+    if (speed)
         Report("ID5031");
     for (size_t i = 0; i < paths.size() && !data_.AbortFlag; ++i) {
         if (!IsFolder(paths[i]))
@@ -714,23 +626,19 @@ void Search::Run(Mode mode) {
         data_.PathBytes = 0;
         ShowElapsedTime(data_, observer_);
         observer_.ProgressReset(data_.PathCounts[i].Files);
-        Report("ID5006", ValueMarkup(paths[i]));
+        Report("ID5006", paths[i]);
         data_.PathTotalText = SizeToMBText(data_.PathCounts[i].Bytes);
-        if (data_.AbortFlag) {
-            ClosingActions();
-            return;
-        }
-        if (speedMode_) {
+        if (data_.AbortFlag)
+            return SearchEnd::Stopped;
+        if (speed) {
             // Sizes of every folder first: a file is dropped for want of a same-size partner only
             // after all folders have been listed.
             Report("ID5064");
             SpeedSearchStartSizes(*walker);
             if (!soft)
                 observer_.ProgressPosition(0);
-            if (data_.AbortFlag) {
-                ClosingActions();
-                return;
-            }
+            if (data_.AbortFlag)
+                return SearchEnd::Stopped;
         } else {
             SearchStart(*walker);
             if (!soft)
@@ -738,46 +646,38 @@ void Search::Run(Mode mode) {
         }
         data_.TotalBytes += data_.PathBytes;
     }
-    if (speedMode_) {
+    if (speed) {
         SortBySizeDescending(data_.WorkList, static_cast<int64_t>(data_.WorkList.size()) - 1);
         observer_.ProgressPosition(0);
-        if (KeepEqualSizes(data_, observer_) == StepStatus::Aborted) {
-            ClosingActions();
-            return;
-        }
+        if (KeepEqualSizes(data_, observer_) == StepStatus::Aborted)
+            return SearchEnd::Stopped;
         data_.FileCount = 0;
         Report("ID5065");
         SpeedSearchStartFrags();
         observer_.ProgressPosition(0);
-        if (data_.AbortFlag) {
-            ClosingActions();
-            return;
-        }
+        if (data_.AbortFlag)
+            return SearchEnd::Stopped;
     }
 
     // Grouping.
     ShowElapsedTime(data_, observer_);
     Report("ID5025");
-    if (speedMode_) {
+    if (speed) {
         ShowElapsedTime(data_, observer_);
         SortBySizeDescending(data_.WorkList, static_cast<int64_t>(data_.WorkList.size()) - 1);
         observer_.ProgressPosition(0);
-        if (KeepEqualSizes(data_, observer_) == StepStatus::Aborted) {
-            ClosingActions();
-            return;
-        }
+        if (KeepEqualSizes(data_, observer_) == StepStatus::Aborted)
+            return SearchEnd::Stopped;
     }
     Report("ID5026");
     SortByChecksum(data_.WorkList, static_cast<int64_t>(data_.WorkList.size()) - 1);
     ShowElapsedTime(data_, observer_);
     OrderChecksumRunsBySize(data_);
-    if (KeepEqualChecksums(data_, observer_) == StepStatus::Aborted) {
-        ClosingActions();
-        return;
-    }
+    if (KeepEqualChecksums(data_, observer_) == StepStatus::Aborted)
+        return SearchEnd::Stopped;
     ShowElapsedTime(data_, observer_);
 
-    if (speedMode_) {
+    if (speed) {
         Report("ID5035");
         SpeedSearchStart();
         ShowElapsedTime(data_, observer_);
@@ -786,50 +686,25 @@ void Search::Run(Mode mode) {
         SortByChecksum(data_.WorkList, static_cast<int64_t>(data_.WorkList.size()) - 1);
         // The sort is not stable: bring equal sizes together again inside each checksum run.
         OrderChecksumRunsBySize(data_);
-        if (KeepEqualChecksums(data_, observer_) == StepStatus::Aborted) {
-            ClosingActions();
-            return;
-        }
+        if (KeepEqualChecksums(data_, observer_) == StepStatus::Aborted)
+            return SearchEnd::Stopped;
     }
 
     ShowElapsedTime(data_, observer_);
-    if (JobByteCompare(job) && ByteToByteComparison(data_, observer_) == StepStatus::Aborted) {
-        ClosingActions();
-        return;
-    }
+    if (options_.ByteCompare && ByteToByteComparison(data_, observer_) == StepStatus::Aborted)
+        return SearchEnd::Stopped;
 
     // Closing report.
     Report("ID5027");
     Report("ID5014");
     ShowElapsedTime(data_, observer_);
-    Report("ID5015", ValueMarkup(SecondsToHMS((data_.LastTick - data_.SearchStartTick) / 1000)));
-    Report("ID5016", " <b><FONT color=\"clnavy\">" + SizeToMBText(data_.TotalBytes) + " MB</FONT></b>");
+    Report("ID5015", SecondsToHMS((data_.LastTick - data_.SearchStartTick) / 1000));
+    Report("ID5016", SizeToMBText(data_.TotalBytes) + " MB");
 
-    if (data_.ResultList.size() < 2) {
-        if (soft) {
-            observer_.ShowMessage(MessageKind::Information, LangText("ID5034"));
-            observer_.WriteNothingFoundLog();
-        } else {
-            observer_.WriteNothingFoundLog();
-            observer_.ShowMessage(MessageKind::Information, LangText("ID5034"));
-        }
-    } else {
-        Report("ID5024");
-        PresentResult();
-        observer_.ReportLine({}, "<b><FONT color=\"clnavy\">" + HtmlEscape(result_ ? result_->CounterText : "") +
-                                     "</FONT></b>");
-        Report("ID5028");
-        data_.WorkList.clear();
-        data_.ResultList.clear();
-        WriteStepLog(kUnit, 201, "AutoExp called");
-        if (context_.check_autoexport || context_.OptAutoExport)
-            observer_.AutoExport();
-        observer_.SetButtonsBusy(false);
-        SetScreensaver(true);
-    }
-    ClosingActions();
-    if (context_.OptAutoEnd || context_.OptAutoShutdown)
-        observer_.CloseMainWindow();
+    if (data_.ResultList.size() < 2)
+        return SearchEnd::NothingFound;
+    Report("ID5024");
+    return SearchEnd::Found;
 }
 
 }  // namespace tf

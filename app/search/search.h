@@ -5,12 +5,13 @@
 #include <unordered_set>
 #include <vector>
 
-#include "app/job/job_settings.h"
 #include "app/search/file_walker.h"
 #include "app/search/grouping.h"
 #include "app/search/masks.h"
 #include "app/search/protected_folders.h"
 #include "app/search/search_data.h"
+#include "app/search/search_options.h"
+#include "app/search/search_result.h"
 
 namespace tf {
 
@@ -30,18 +31,26 @@ struct SearchPreferences {
 
 // Everything a search reads, taken once when it starts: nothing in the search writes it back.
 struct SearchContext {
-    JobSettings Job;
+    SearchOptions Options;
     SearchPreferences Prefs;
-    bool check_autoexport = false;  // the export dialog's automatic-export box
-    bool OptAutoExport = false;
-    bool OptAutoEnd = false;
-    bool OptAutoShutdown = false;
-    std::string MainCaption;     // the main window's caption
-    std::string JobDescription;  // the job window's description label
+    std::string MainCaption;  // the main window's caption
     std::string OSName;
 };
 
-// One duplicate search from the job's settings to the ordered groups.
+// How a search run ended. Found and NothingFound went through the closing report; Stopped ended
+// early by Esc or the power check; Failed ended on a failure that no stage could handle.
+enum class SearchEnd { Found, NothingFound, Stopped, Failed };
+
+struct SearchOutcome {
+    SearchEnd End = SearchEnd::Stopped;
+    SearchFacts Facts;                            // of the job as searched, with the counters reached
+    std::shared_ptr<const SearchResult> Result;   // Found only
+    std::string FailureClass, FailureMessage;     // Failed only
+};
+
+// One duplicate search from the job's settings to the ordered groups. It only searches: what follows
+// a search (showing the result, the automatic export, the nothing-found report, the unattended end)
+// is decided by whoever runs it, from the outcome.
 class Search {
 public:
     Search(SearchContext context, SearchObserver& observer, PowerStatus& power, ScreenSaver& screenSaver,
@@ -51,16 +60,18 @@ public:
     Search& operator=(const Search&) = delete;
 
     // The search with secure identification, and its twin.
-    void ProcessSearch();
-    void ProcessSoftSearch();
+    SearchOutcome ProcessSearch();
+    SearchOutcome ProcessSoftSearch();
+    // Buttons enabled, screen saver back as it was. Every way out of a run ends with them; running
+    // them again is harmless.
+    void ClosingActions();
 
     // Esc: every loop stops at its next test.
     void Abort() { data_.AbortFlag = true; }
+    bool AbortPending() const { return data_.AbortFlag; }
 
     SearchData& Data() { return data_; }
     const SearchData& Data() const { return data_; }
-    // The result of the last run that found duplicates, with its own folder table.
-    std::shared_ptr<const SearchResult> Result() const { return result_; }
 
     // Building blocks, public for the tests.
     bool ClearData();
@@ -73,11 +84,12 @@ public:
 
 private:
     enum class Mode { Secure, Soft };
-    void Run(Mode mode);
-    void Report(const std::string& id, const std::string& suffix = {});
-    void ClosingActions();
+    SearchOutcome Run(Mode mode);
+    SearchEnd RunStages(Mode mode);
+    void Report(const std::string& id);
+    void Report(const std::string& id, const std::string& value);
     void SetScreensaver(bool on);
-    bool CompileMasks();
+    void CompileMasks();
     std::unique_ptr<FileWalker> PrepareFileFinder(const std::string& path);
     void HandleFolderProgress(FileWalker& walker);
     void CountPathFiles(FileWalker& walker, size_t index);
@@ -90,20 +102,20 @@ private:
     bool TakeOnce(const WalkEntry& entry);
     double FileDate(const WalkEntry& entry) const;
     std::optional<std::string> RecordPath(const Datei& record) const;
-    void PresentResult();
+    SearchFacts Facts() const;
+    std::shared_ptr<const SearchResult> MakeResult();
 
     SearchContext context_;
+    const SearchOptions& options_ = context_.Options;
     SearchObserver& observer_;
     PowerStatus& power_;
     ScreenSaver& screenSaver_;
     FileReader& reader_;
     MountTable mounts_;
     SearchData data_;
-    std::shared_ptr<const SearchResult> result_;
 
     std::vector<std::shared_ptr<const RegexMask>> patterns_;
     bool noMaskCompiled_ = false;
-    std::vector<std::string> activeExcludes_;  // the checked exclude entries, in list order
     struct FileId {
         dev_t dev;
         ino_t ino;
@@ -116,7 +128,6 @@ private:
     std::optional<bool> screenSaverBefore_;
     int64_t lastPowerCheckTick_ = -1;
     bool lastPowerResult_ = true;
-    bool speedMode_ = false;
 };
 
 }  // namespace tf

@@ -2,41 +2,50 @@
 #include <cstdint>
 #include <string>
 
-namespace tf {
+#include "app/search/report_line.h"
 
-struct SearchResult;
+namespace tf {
 
 enum class MessageKind { Warning = 0, Error = 1, Information = 2, Confirmation = 3 };
 
-// What a running search tells the windows. The main window implements it; tests record it.
-// Every member has a do-nothing default so that a headless run needs no windows.
+// What a running search tells the main window: report lines, the progress panel and its busy state,
+// window events, and the boxes it asks for. The main window implements it; tests record it;
+// NullSearchObserver serves a run without windows.
 class SearchObserver {
 public:
     virtual ~SearchObserver() = default;
 
-    // One line of the running report: its text id ("ID5000", or empty for lines without one) and its
-    // simple-HTML text as shown.
-    virtual void ReportLine(const std::string& id, const std::string& html) { (void)id; (void)html; }
+    virtual void Report(const ReportLine& line) = 0;
     // Progress panel.
-    virtual void ProgressReset(int64_t maximum) { (void)maximum; }
-    virtual void ProgressPosition(int64_t position) { (void)position; }
-    virtual void ProgressStep(int64_t step) { (void)step; }
-    virtual void SetStaticFile(const std::string& path) { (void)path; }
-    virtual void SetStaticCalc(const std::string& text) { (void)text; }
-    virtual void SetSizeLabel(const std::string& text) { (void)text; }
-    virtual void SetTimeLabel(const std::string& text) { (void)text; }
+    virtual void ProgressReset(int64_t maximum) = 0;
+    virtual void ProgressPosition(int64_t position) = 0;
+    virtual void ProgressStep(int64_t step) = 0;
+    virtual void SetStaticFile(const std::string& path) = 0;
+    virtual void SetStaticCalc(const std::string& text) = 0;
+    virtual void SetSizeLabel(const std::string& text) = 0;
+    virtual void SetTimeLabel(const std::string& text) = 0;
+    // The buttons that would start other work, disabled while the search runs.
+    virtual void SetButtonsBusy(bool busy) = 0;
     // Lets window events run (Esc raises the abort flag there).
-    virtual void Pump() {}
+    virtual void Pump() = 0;
     // An OK box of the given kind.
-    virtual void ShowMessage(MessageKind kind, const std::string& text) { (void)kind; (void)text; }
-    virtual void SetButtonsBusy(bool busy) { (void)busy; }
-    // Fills the result window's tree from the ordered groups and shows it centred over the main window.
-    virtual void PresentResult(const SearchResult& result) { (void)result; }
-    // The automatic export run over the result just presented.
-    virtual void AutoExport() {}
-    virtual void WriteNothingFoundLog() {}
-    // Closes the main window at the end of an unattended run.
-    virtual void CloseMainWindow() {}
+    virtual void ShowMessage(MessageKind kind, const std::string& text) = 0;
+};
+
+// An observer that shows nothing and answers every box at once.
+class NullSearchObserver : public SearchObserver {
+public:
+    void Report(const ReportLine&) override {}
+    void ProgressReset(int64_t) override {}
+    void ProgressPosition(int64_t) override {}
+    void ProgressStep(int64_t) override {}
+    void SetStaticFile(const std::string&) override {}
+    void SetStaticCalc(const std::string&) override {}
+    void SetSizeLabel(const std::string&) override {}
+    void SetTimeLabel(const std::string&) override {}
+    void SetButtonsBusy(bool) override {}
+    void Pump() override {}
+    void ShowMessage(MessageKind, const std::string&) override {}
 };
 
 }  // namespace tf

@@ -218,8 +218,6 @@ ExportRunResult ExportRun::Run(ExportSettings& settings, const ExportSnapshot& s
         host_.Message(ids(12) + kCrLf + ids(13) + kCrLf + kCrLf + ids(14) + " " + names, MsgKind::Warning,
                       ButtonSet(MsgButton::Ignore));
     }
-    if (snap.OptAutoEnd)
-        host_.CloseMainWindow();
     return result;
 }
 

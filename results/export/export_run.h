@@ -26,9 +26,7 @@ public:
     // A translated message box; gives the button pressed (a ModalResult).
     virtual int Message(const std::string& text, MsgKind kind, MsgButtons buttons) = 0;
     // Packs the XML file just written into an archive (the preference "compress export files").
-    virtual void PackExportFile(const std::string& fileName) { (void)fileName; }
-    // Ends an unattended run: the main window closes and with it the program.
-    virtual void CloseMainWindow() {}
+    virtual void PackExportFile(const std::string& fileName) = 0;
 };
 
 struct ExportRunResult {
@@ -46,7 +44,8 @@ struct ExportRunResult {
 
 // The export run of the export dialog: every chosen format in turn over one snapshot of the result
 // tree, with check points between the formats. Each format stands alone: a failure is reported at
-// the end and the other formats are still written. One run at a time.
+// the end and the other formats are still written. One run at a time. What follows a run (the
+// unattended end) is the caller's to decide from its result.
 class ExportRun {
 public:
     ExportRun(ExportRunHost& host, std::atomic<bool>& abortFlag, WordFactory word = RtfWordFactory());

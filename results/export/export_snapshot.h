@@ -54,7 +54,7 @@ struct ExportSnapshot {
     int PixelsPerInch = 96;
     std::string CounterText;  // the result window's counter caption
 
-    // The job window.
+    // The search that made the result.
     std::string JobDescription;
     std::string JobFile;
     int HashType = 1;           // the checksum choice: 0 CRC-32, 1 MD5, 2 SHA-1
@@ -84,9 +84,8 @@ struct ExportSnapshot {
     std::string ProgramVersion;  // all four parts
     std::string UserName;
 
-    // Command-line flags of an unattended run.
+    // An unattended run asks no question.
     bool OptAutoExport = false;
-    bool OptAutoEnd = false;
 
     // Group and file nodes together.
     int64_t NodeCount() const;

@@ -33,18 +33,21 @@ std::vector<ExportGroup> ExportGroupsOf(const ResultTree& tree, const FolderMark
 ExportSnapshot TakeExportSnapshot(const ResultTree& tree, const FolderMarks& marks, const ExportContext& c) {
     ExportSnapshot s;
     s.Groups = ExportGroupsOf(tree, marks);
-    const bool access = c.Job.DateKind.Checked(JobSettings::rd_access);
-    s.Columns = c.Columns.empty() ? DefaultExportColumns(ActiveLanguage(), access) : c.Columns;
+    const SearchFacts& facts = tree.Facts();
+    s.Columns = c.Columns.empty() ? DefaultExportColumns(ActiveLanguage(), facts.DateIsAccess) : c.Columns;
     s.PixelsPerInch = c.PixelsPerInch;
     s.CounterText = c.CounterText;
-    s.JobDescription = c.Job.lbl_description;
-    s.JobFile = c.Job.Ed_filename;
-    s.HashType = c.Job.ChecksumMethod();
-    s.DateIsAccess = access;
-    s.FolderProtection = c.Job.chk_option_folder;
-    s.FileCount = c.FileCount;
-    s.ResultCount = c.ResultCount;
-    s.PreCountTotal = c.PreCountTotal;
+    s.JobDescription = facts.JobDescription;
+    s.JobFile = facts.JobFile;
+    s.HashType = facts.ChecksumMethod;
+    s.DateIsAccess = facts.DateIsAccess;
+    s.FolderProtection = facts.FolderProtection;
+    s.FileCount = facts.FileCount;
+    s.PreCountTotal = facts.PreCountTotal;
+    int32_t files = 0;
+    for (const auto& g : s.Groups)
+        files += static_cast<int32_t>(g.Files.size());
+    s.ResultCount = files;
     s.ExportFolder = c.ExportFolder;
     s.ProgramFolder = c.ProgramFolder;
     s.DatedNames = c.Prefs.VariableExportNames;
@@ -58,7 +61,6 @@ ExportSnapshot TakeExportSnapshot(const ResultTree& tree, const FolderMarks& mar
     s.ProgramVersion = GetVersionText(true, true, true, true);
     s.UserName = GetRegisteredOwner();
     s.OptAutoExport = c.OptAutoExport;
-    s.OptAutoEnd = c.OptAutoEnd;
     return s;
 }
 

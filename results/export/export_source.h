@@ -2,7 +2,6 @@
 #include <string>
 #include <vector>
 
-#include "app/job/job_settings.h"
 #include "results/export/export_snapshot.h"
 #include "services/inis.h"
 
@@ -11,9 +10,9 @@ namespace tf {
 class FolderMarks;
 class ResultTree;
 
-// What the rest of the program adds to the result tree when an export run starts.
+// What the rest of the program adds to the result tree when an export run starts. What the export
+// says of the search comes from the tree's own facts, never from the job window as it stands.
 struct ExportContext {
-    JobSettings Job;            // the job window as it stands
     Preferences Prefs;          // the preferences as they stand
     std::string XmlRevision = "2";
     std::string ExportFolder;   // with its trailing "/"
@@ -21,17 +20,13 @@ struct ExportContext {
     std::string CounterText;    // the result window's counter
     std::vector<ExportColumn> Columns;  // empty: the tree's four columns with their default captions
     int PixelsPerInch = 96;
-    int32_t FileCount = 0;
-    int32_t ResultCount = 0;
-    int32_t PreCountTotal = 0;
     bool OptAutoExport = false;
-    bool OptAutoEnd = false;
 };
 
 // The groups of the tree in tree order with their files, resolved folders and marks.
 std::vector<ExportGroup> ExportGroupsOf(const ResultTree& tree, const FolderMarks& marks);
 
-// The snapshot an export run works on: the tree's nodes copied, the job, the preferences, the
+// The snapshot an export run works on: the tree's nodes and facts copied, the preferences, the
 // language, the formats and the program's own values as they are now.
 ExportSnapshot TakeExportSnapshot(const ResultTree& tree, const FolderMarks& marks, const ExportContext& context);
 

@@ -134,11 +134,11 @@ QVariant ResultTreeModel::data(const QModelIndex& index, int role) const {
             // A handled file is drawn greyed; it stays selectable so it can still be looked at.
             if (node->Disabled())
                 return QColor(128, 128, 128);
-            const bool protectionOn = !folderProtectionOn_ || folderProtectionOn_();
+            const bool protectionOn = tree_.Facts().FolderProtection;
             return ColorOf(CellLookOf(tree_, ref, column, protectionOn, marks_).Color);
         }
         case Qt::FontRole: {
-            const bool protectionOn = !folderProtectionOn_ || folderProtectionOn_();
+            const bool protectionOn = tree_.Facts().FolderProtection;
             if (!CellLookOf(tree_, ref, column, protectionOn, marks_).Bold)
                 return {};
             QFont font = baseFont_;

@@ -27,7 +27,6 @@ public:
     void SetCaption(int column, const QString& caption);
     QString Caption(int column) const;
     // Read at every paint of a folder cell.
-    void SetFolderProtection(std::function<bool()> on) { folderProtectionOn_ = std::move(on); }
     void SetFolderMarks(FolderMarks marks) { marks_ = std::move(marks); }
     void SetSystemImage(const QIcon& icon) { systemImage_ = icon; }
     // The tree's font, which bold cells take in bold.
@@ -53,7 +52,6 @@ private:
 
     ResultTree& tree_;
     std::array<QString, ResultColumnCount> captions_;
-    std::function<bool()> folderProtectionOn_;
     FolderMarks marks_;
     QIcon systemImage_;
     QFont baseFont_;

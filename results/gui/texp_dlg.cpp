@@ -19,13 +19,11 @@
 #include "services/gui/show_centered.h"
 #include "services/gui/window_translator.h"
 #include "services/qkutils.h"
-#include "services/steplog.h"
 
 namespace tf {
 
 namespace {
 
-constexpr const char* kUnit = "expdlg";
 constexpr int kHelpTopic = 10029;
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
@@ -83,21 +81,15 @@ public:
     int Message(const std::string& text, MsgKind kind, MsgButtons buttons) override {
         return dlg_.Message(text, kind, buttons);
     }
-    void PackExportFile(const std::string& fileName) override {
-        if (dlg_.packExportFile_)
-            dlg_.packExportFile_(fileName);
-    }
-    void CloseMainWindow() override {
-        if (dlg_.closeMainWindow_)
-            dlg_.closeMainWindow_();
-    }
+    void PackExportFile(const std::string& fileName) override { dlg_.dialogHost_.PackExportFile(fileName); }
 
 private:
     Texp_dlg& dlg_;
     BarGauge total_, html_, doc_, xls_, xml_;
 };
 
-Texp_dlg::Texp_dlg(QWidget* parent) : QDialog(parent) {
+Texp_dlg::Texp_dlg(ExportDialogHost& host, std::atomic<bool>& abortFlag, QWidget* parent)
+    : QDialog(parent), dialogHost_(host), abortFlag_(abortFlag) {
     setObjectName(QStringLiteral("exp_dlg"));
     BuildControls();
     translator_ = new WindowTranslator(this, ExportDialogTexts());
@@ -211,14 +203,7 @@ void Texp_dlg::BuildControls() {
     connect(BuXMLSettings_, &QPushButton::clicked, this, [this] { BuXMLSettingsClick(); });
 }
 
-void Texp_dlg::MakeRun() { run_ = std::make_unique<ExportRun>(*host_, *abortFlag_, word_); }
-
-void Texp_dlg::SetAbortFlag(std::atomic<bool>* flag) {
-    if (Running())
-        return;
-    abortFlag_ = flag ? flag : &ownAbortFlag_;
-    MakeRun();
-}
+void Texp_dlg::MakeRun() { run_ = std::make_unique<ExportRun>(*host_, abortFlag_, word_); }
 
 void Texp_dlg::SetWordFactory(WordFactory word) {
     if (Running())
@@ -247,7 +232,7 @@ ExportSettings Texp_dlg::Settings() const {
     s.ExportToRTF = CheckRTF_->isChecked();
     s.ExportToUnicode = Checkunicode_->isChecked();
     s.AutoExport = check_autoexport_->isChecked();
-    s.XMLRevision = xmlRevisionSource_ ? xmlRevisionSource_() : xmlRevision_;
+    s.XMLRevision = dialogHost_.XmlRevision();
     return s;
 }
 
@@ -262,7 +247,6 @@ void Texp_dlg::ApplySettings(const ExportSettings& s) {
     CheckRTF_->setChecked(s.ExportToRTF);
     Checkunicode_->setChecked(s.ExportToUnicode);
     check_autoexport_->setChecked(s.AutoExport);
-    xmlRevision_ = s.XMLRevision;
 }
 
 bool Texp_dlg::AutoExportChecked() const { return check_autoexport_->isChecked(); }
@@ -280,62 +264,43 @@ void Texp_dlg::Export(const ExportSnapshot& snapshot) {
 }
 
 void Texp_dlg::buexportClick() {
-    if (Running() || !provider_)
+    if (Running())
         return;
-    try {
-        Export(provider_());
-    } catch (...) {
-        WriteStepLog(kUnit, 1, "Error: Unexpected End");
-    }
+    Export(dialogHost_.TakeSnapshot());
+    dialogHost_.ExportRunEnded(lastRun_);
 }
 
-void Texp_dlg::RunAutomatic(QWidget* over) {
-    if (Running() || !provider_)
-        return;
-    try {
-        const ExportSnapshot snapshot = provider_();
-        ShowCentered(this, over, false);
-        std::error_code ec;
-        const std::string stale = AddBackslash(snapshot.ExportFolder) + "results.xls";
-        if (std::filesystem::is_regular_file(std::filesystem::symlink_status(stale, ec)))
-            std::filesystem::remove(stale, ec);
-        Export(snapshot);
-    } catch (...) {
-        WriteStepLog(kUnit, 2, "Error: Unexpected End");
-    }
+ExportRunResult Texp_dlg::RunAutomatic(QWidget* over) {
+    if (Running())
+        return ExportRunResult{ExportRunResult::End::Busy, {}, {}};
+    const ExportSnapshot snapshot = dialogHost_.TakeSnapshot();
+    ShowCentered(this, over, false);
+    // A stale workbook goes first; that it cannot be removed stops nothing.
+    std::error_code ec;
+    const std::string stale = AddBackslash(snapshot.ExportFolder) + "results.xls";
+    if (std::filesystem::is_regular_file(std::filesystem::symlink_status(stale, ec)))
+        std::filesystem::remove(stale, ec);
+    Export(snapshot);
+    return lastRun_;
 }
 
 bool Texp_dlg::RunHtmlExport() {
-    if (Running() || !provider_)
+    if (Running())
         return false;
-    try {
-        return run_->RunHtmlExport(provider_());
-    } catch (...) {
-        return false;
-    }
+    return run_->RunHtmlExport(dialogHost_.TakeSnapshot());
 }
 
 int Texp_dlg::RunXmlExport() {
-    if (Running() || !provider_)
+    if (Running())
         return 1000;
-    try {
-        return run_->RunXmlExport(provider_());
-    } catch (...) {
-        return 1000;
-    }
+    return run_->RunXmlExport(dialogHost_.TakeSnapshot());
 }
 
 void Texp_dlg::bucloseClick() { hide(); }
 
-void Texp_dlg::BuhelpClick() {
-    if (showHelpTopic_)
-        showHelpTopic_(kHelpTopic);
-}
+void Texp_dlg::BuhelpClick() { dialogHost_.ShowHelpTopic(kHelpTopic); }
 
-void Texp_dlg::BuXMLSettingsClick() {
-    if (openXmlPreferences_)
-        openXmlPreferences_();
-}
+void Texp_dlg::BuXMLSettingsClick() { dialogHost_.OpenXmlPreferences(); }
 
 void Texp_dlg::showEvent(QShowEvent* event) {
     const bool word = WordInstalled();

@@ -1,7 +1,6 @@
 #pragma once
 #include <QDialog>
 #include <atomic>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -20,33 +19,37 @@ namespace tf {
 class MessageService;
 class WindowTranslator;
 
+// What the export dialog needs of the rest of the program.
+class ExportDialogHost {
+public:
+    virtual ~ExportDialogHost() = default;
+    // The snapshot of the result tree and the preferences, taken when a run starts.
+    virtual ExportSnapshot TakeSnapshot() = 0;
+    // Packs the XML file into an archive when the preferences ask for it.
+    virtual void PackExportFile(const std::string& fileName) = 0;
+    virtual void ShowHelpTopic(int topic) = 0;
+    // Shows the preferences on their XML page (and notes that this dialog called them).
+    virtual void OpenXmlPreferences() = 0;
+    // The preferences' XML revision text, which the dialog's settings group carries.
+    virtual std::string XmlRevision() = 0;
+    // A run the user started from the dialog has ended; the program decides what follows.
+    virtual void ExportRunEnded(const ExportRunResult& result) = 0;
+};
+
 // The export dialog: which formats to write, their separators, the automatic export after a search,
-// and the run that writes them into the export folder. The main window supplies what the run reads
-// of the rest of the program through the setters.
+// and the run that writes them into the export folder.
 class Texp_dlg final : public QDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(Texp_dlg)
 
 public:
-    explicit Texp_dlg(QWidget* parent = nullptr);
+    // AbortFlag: the program's stop flag (Esc in the main window).
+    Texp_dlg(ExportDialogHost& host, std::atomic<bool>& abortFlag, QWidget* parent = nullptr);
     ~Texp_dlg() override;
 
-    // Takes the snapshot of the result tree, the job and the preferences when a run starts.
-    void SetSnapshotProvider(std::function<ExportSnapshot()> provider) { provider_ = std::move(provider); }
-    // The program's abort flag (Esc in the main window); until set, the dialog's own.
-    void SetAbortFlag(std::atomic<bool>* flag);
-    // Closes the main window at the end of an unattended run.
-    void SetCloseMainWindow(std::function<void()> close) { closeMainWindow_ = std::move(close); }
-    // Packs the XML file into an archive when the preferences ask for it.
-    void SetPackExportFile(std::function<void(const std::string&)> pack) { packExportFile_ = std::move(pack); }
-    void SetShowHelpTopic(std::function<void(int)> show) { showHelpTopic_ = std::move(show); }
-    // Shows the preferences on their XML page (and notes that this dialog called them).
-    void SetOpenXmlPreferences(std::function<void()> open) { openXmlPreferences_ = std::move(open); }
     // Null: the program's message service.
     void SetMessageService(MessageService* service);
     void SetWordFactory(WordFactory word);
-    // The preferences' XML revision text, which the settings group carries; until set, the text applied last.
-    void SetXmlRevisionSource(std::function<std::string()> source) { xmlRevisionSource_ = std::move(source); }
 
     // The settings group of the dialog's controls and the XML revision.
     ExportSettings Settings() const;
@@ -65,7 +68,7 @@ public:
 
     // The automatic export after a search: shown centred over Over (not modal), a stale
     // "results.xls" removed, then the run.
-    void RunAutomatic(QWidget* over);
+    ExportRunResult RunAutomatic(QWidget* over);
 
     bool Running() const;
     const ExportRunResult& LastRun() const { return lastRun_; }
@@ -104,21 +107,13 @@ private:
     QProgressBar* xlsgauge_ = nullptr;
     QProgressBar* xmlgauge_ = nullptr;
 
+    ExportDialogHost& dialogHost_;
+    std::atomic<bool>& abortFlag_;
     WindowTranslator* translator_ = nullptr;
     std::unique_ptr<Host> host_;
     std::unique_ptr<ExportRun> run_;
-    std::atomic<bool> ownAbortFlag_{false};
-    std::atomic<bool>* abortFlag_ = &ownAbortFlag_;
     WordFactory word_ = RtfWordFactory();
-    std::string xmlRevision_ = "2";
     ExportRunResult lastRun_;
-
-    std::function<ExportSnapshot()> provider_;
-    std::function<void()> closeMainWindow_;
-    std::function<void(const std::string&)> packExportFile_;
-    std::function<void(int)> showHelpTopic_;
-    std::function<void()> openXmlPreferences_;
-    std::function<std::string()> xmlRevisionSource_;
 };
 
 }  // namespace tf

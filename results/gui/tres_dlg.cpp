@@ -23,6 +23,7 @@
 #include <cmath>
 
 #include "app/search/grouping.h"
+#include "results/export/export_snapshot.h"
 #include "results/gui/path_label.h"
 #include "results/gui/result_tree_model.h"
 #include "results/saved_result.h"
@@ -139,12 +140,13 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QRect& geometry) {
 
 }  // namespace
 
-Tres_dlg::Tres_dlg(QWidget* parent) : QMainWindow(parent), tree_(std::make_unique<ResultTree>()) {
+Tres_dlg::Tres_dlg(ResultWindowHost& host, QWidget* parent)
+    : QMainWindow(parent), tree_(std::make_unique<ResultTree>()), host_(host) {
     setObjectName(QStringLiteral("Tres_dlg"));
     model_ = new ResultTreeModel(*tree_, this);
-    SetHooks({});
     BuildControls();
     lang_ = new WindowTranslator(this, ResultWindowTexts());
+    connect(lang_, &WindowTranslator::languageApplied, this, [this](int) { ApplyColumnCaptions(); });
     lang_->Apply();
     connect(qApp, &QGuiApplication::focusWindowChanged, this, &Tres_dlg::FocusWindowChanged);
     FormResize();
@@ -158,31 +160,12 @@ Tres_dlg::~Tres_dlg() {
     model_ = nullptr;
 }
 
-void Tres_dlg::SetHooks(ResultWindowHooks hooks) {
-    if (!hooks.FolderProtectionOn)
-        hooks.FolderProtectionOn = [] { return true; };
-    if (!hooks.WarnImportantOn)
-        hooks.WarnImportantOn = [] { return LoadPreferences().CheckSysExt; };
-    if (!hooks.TurnImportantWarningOff)
-        hooks.TurnImportantWarningOff = [] {
-            Preferences prefs = LoadPreferences();
-            prefs.CheckSysExt = false;
-            SavePreferences(prefs);
-        };
-    if (!hooks.ShowHelpTopic)
-        hooks.ShowHelpTopic = [](int) {};
-    if (!hooks.SetLoadResultVisible)
-        hooks.SetLoadResultVisible = [](bool) {};
-    if (!hooks.AssociatedProgram)
-        hooks.AssociatedProgram = [](const std::string& path) { return GetAssociatedProgram(path); };
-    if (!hooks.FileOwner)
-        hooks.FileOwner = [](const std::string& path) { return GetFileOwner(path); };
-    hooks_ = std::move(hooks);
-}
-
 void Tres_dlg::SetMessageService(MessageService* service) { lang_->SetMessageService(service); }
 
-void Tres_dlg::SetColumnCaption(int column, const QString& caption) { model_->SetCaption(column, caption); }
+void Tres_dlg::ApplyColumnCaptions() {
+    for (const ExportColumn& column : DefaultExportColumns(ActiveLanguage(), tree_->Facts().DateIsAccess))
+        model_->SetCaption(column.Index, Q(column.Caption));
+}
 
 void Tres_dlg::BuildControls() {
     QFont windowFont = font();
@@ -253,7 +236,6 @@ void Tres_dlg::BuildControls() {
     header->resizeSection(ColSize, 95);
     header->resizeSection(ColPath, 318);
     header->resizeSection(ColDate, 95);
-    model_->SetFolderProtection([this] { return hooks_.FolderProtectionOn(); });
     model_->SetFolderMarks(FolderMarks::ForThisSystem());
     model_->SetSystemImage(style()->standardIcon(QStyle::SP_MessageBoxWarning));
 
@@ -348,13 +330,10 @@ NodeRef Tres_dlg::AddFileNode(NodeRef parent, const Datei& data) {
 }
 
 void Tres_dlg::BuildResultTree(const SearchResult& result) {
-    try {
-        FillFromSearchResult(*tree_, result);
-        SetCounterText(Q(result.CounterText));
-        vst1_->update();
-    } catch (...) {
-        // The search goes on without a tree rather than stop on it.
-    }
+    FillFromSearchResult(*tree_, result);
+    SetCounterText(Q(result.CounterText));
+    ApplyColumnCaptions();
+    vst1_->update();
 }
 
 QString Tres_dlg::CounterText() const { return lbl_counter_->text(); }
@@ -422,7 +401,7 @@ bool Tres_dlg::WarnImportantExtensions() {
     // A box of the walk lets events run; nothing they start may open a second walk.
     if (warnRunning_)
         return false;
-    bool on = hooks_.WarnImportantOn();
+    bool on = host_.WarnImportantOn();
     if (!on)
         return false;
     FlagScope running(warnRunning_);
@@ -437,7 +416,7 @@ bool Tres_dlg::WarnImportantExtensions() {
         activationFromOwnBox_ = true;
         if (answer != mrNo)
             return true;
-        hooks_.TurnImportantWarningOff();
+        host_.TurnImportantWarningOff();
         return false;
     };
     try {
@@ -507,11 +486,12 @@ void Tres_dlg::Ergebnissichern1Click() {
             return true;
         };
         SaveOutcome outcome;
-        if (exportFolder_.empty())
+        const std::string folder = host_.ExportFolder();
+        if (folder.empty())
             outcome = {SaveFailure::CannotWrite, kTreeDataFile};
         else
-            outcome = SaveResult(*tree_, exportFolder_, CounterText().toStdString(), progress);
-        if (!exportFolder_.empty() && SavedTreeExists(exportFolder_))
+            outcome = SaveResult(*tree_, folder, CounterText().toStdString(), progress);
+        if (!folder.empty() && SavedTreeExists(folder))
             Ergebnisladen1_->setEnabled(true);
         HideDataPanel();
         switch (outcome.Failure) {
@@ -539,7 +519,7 @@ void Tres_dlg::Ergebnisladen1Click() {
         return;
     FlagScope busy(ioBusy_);
     try {
-        hooks_.ShowHelpTopic(10054);
+        host_.ShowHelpTopic(10054);
         savedTotalCount_ = SavedTotalCount();
         nodeIoCounter_ = 0;
         ShowDataPanel(lbl_load_);
@@ -553,15 +533,18 @@ void Tres_dlg::Ergebnisladen1Click() {
         };
         std::string error = kTreeDataFile;
         std::optional<LoadedResult> loaded;
-        if (!exportFolder_.empty())
-            loaded = LoadResult(exportFolder_, error, progress);
+        const std::string folder = host_.ExportFolder();
+        if (!folder.empty())
+            loaded = LoadResult(folder, error, progress);
         if (!loaded) {
             HideDataPanel();
             ShowError(Text("LoadFailed") + "\r\n\r\n" + error);
             return;
         }
         tree_->Replace(std::move(loaded->Groups), std::move(loaded->Folders));
+        tree_->SetFacts(host_.LoadedResultFacts());
         SetCounterText(Q(loaded->CounterText));
+        ApplyColumnCaptions();
         UpdateSelectionInfo(28828);
         HideDataPanel();
     } catch (...) {
@@ -571,17 +554,18 @@ void Tres_dlg::Ergebnisladen1Click() {
 }
 
 void Tres_dlg::mn_deltreedataClick() {
-    if (exportFolder_.empty() || !SavedTreeExists(exportFolder_))
+    const std::string folder = host_.ExportFolder();
+    if (folder.empty() || !SavedTreeExists(folder))
         return;
     const int answer = Ask(LangText("ID5037") + "\r\n" + LangText("ID5038"), MsgKind::Confirmation,
                            MsgButton::Yes | MsgButton::No, MsgButton::No);
     if (answer != mrYes)
         return;
-    if (!DeleteSavedTree(exportFolder_)) {
+    if (!DeleteSavedTree(folder)) {
         ShowError(Text("DeleteFailed"));
         return;
     }
-    hooks_.SetLoadResultVisible(false);
+    host_.SetLoadResultVisible(false);
     Ergebnisladen1_->setEnabled(false);
 }
 
@@ -598,10 +582,10 @@ void Tres_dlg::vst1Click() {
         const std::string path = tree_->FullPath(ref);
         if (path.empty())
             return;
-        const QString program = Q(hooks_.AssociatedProgram(path)).trimmed();
+        const QString program = Q(host_.AssociatedProgram(path)).trimmed();
         if (!program.isEmpty())
             Lbl_progr_->setText(program);
-        lbl_owner_->setText(Q(hooks_.FileOwner(path)));
+        lbl_owner_->setText(Q(host_.FileOwner(path)));
     } catch (...) {
         WriteStepLog(kUnit, 31, kUnexpectedEnd);
         ShowError(Ids(44));
@@ -680,7 +664,7 @@ void Tres_dlg::FormActivate() {
         WriteStepLog(kUnit, 72103, "Activate of result window called");
         const QString counter = lbl_counter_->text();
         WriteStepLog(kUnit, 72104, "Windows directory determined");
-        lbl_sysfolder_->setVisible(hooks_.FolderProtectionOn());
+        lbl_sysfolder_->setVisible(tree_->Facts().FolderProtection);
         lbl_sysfolder_->setText(Q(Ids(2200)));
         WriteStepLog(kUnit, 72106, "Security label checked");
         WriteStepLog(kUnit, 72108, "Reset counter of result window");

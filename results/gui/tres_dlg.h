@@ -2,7 +2,6 @@
 #include <QMainWindow>
 #include <QStringList>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,16 +25,22 @@ class ResultTreeModel;
 class WindowTranslator;
 struct SearchResult;
 
-// What the result window reads from and tells the other windows. Every member has a default that
-// works without them (the stored preferences, the job's defaults).
-struct ResultWindowHooks {
-    std::function<bool()> FolderProtectionOn;        // the job's folder protection (chk_option_folder)
-    std::function<bool()> WarnImportantOn;           // the preference chk_extensions
-    std::function<void()> TurnImportantWarningOff;   // unchecks it and saves the preferences at once
-    std::function<void(int topic)> ShowHelpTopic;    // with the result window as owner
-    std::function<void(bool visible)> SetLoadResultVisible;  // the main window's BuLoadResult
-    std::function<std::string(const std::string&)> AssociatedProgram;
-    std::function<std::string(const std::string&)> FileOwner;
+// What the result window reads from and tells the rest of the program.
+class ResultWindowHost {
+public:
+    virtual ~ResultWindowHost() = default;
+    // The preference chk_extensions, and turning it off (saved at once).
+    virtual bool WarnImportantOn() = 0;
+    virtual void TurnImportantWarningOff() = 0;
+    virtual void ShowHelpTopic(int topic) = 0;
+    // The main window's BuLoadResult.
+    virtual void SetLoadResultVisible(bool visible) = 0;
+    virtual std::string AssociatedProgram(const std::string& file) = 0;
+    virtual std::string FileOwner(const std::string& file) = 0;
+    // Where the saved result lies: the export folder, with its trailing "/".
+    virtual std::string ExportFolder() = 0;
+    // What a loaded saved result stands for (the file keeps only the tree): the job window as it stands.
+    virtual SearchFacts LoadedResultFacts() = 0;
 };
 
 // The result window: the groups of a search as a two-level tree with a check box per file, the
@@ -45,14 +50,13 @@ class Tres_dlg final : public QMainWindow {
     Q_DISABLE_COPY_MOVE(Tres_dlg)
 
 public:
-    explicit Tres_dlg(QWidget* parent = nullptr);
+    explicit Tres_dlg(ResultWindowHost& host, QWidget* parent = nullptr);
     ~Tres_dlg() override;
 
-    void SetHooks(ResultWindowHooks hooks);
-    void SetExportFolder(const std::string& folder) { exportFolder_ = folder; }
     // Null: the program's message service.
     void SetMessageService(MessageService* service);
-    void SetColumnCaption(int column, const QString& caption);
+    // The column captions in the active language; the date column names the time the tree's dates are.
+    void ApplyColumnCaptions();
 
     ResultTree& Tree() { return *tree_; }
     ResultTreeModel& Model() { return *model_; }
@@ -113,8 +117,7 @@ private:
     std::unique_ptr<ResultTree> tree_;
     ResultTreeModel* model_ = nullptr;
     WindowTranslator* lang_ = nullptr;
-    ResultWindowHooks hooks_;
-    std::string exportFolder_;
+    ResultWindowHost& host_;
 
     QWidget* client_ = nullptr;
     QTreeView* vst1_ = nullptr;

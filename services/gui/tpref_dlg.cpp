@@ -32,7 +32,6 @@
 #include "app/folders.h"
 #include "platform/desktop_shell.h"
 #include "services/gui/show_centered.h"
-#include "services/gui/ttips.h"
 #include "services/gui/window_translator.h"
 #include "services/help.h"
 #include "services/language.h"
@@ -40,7 +39,6 @@
 #include "services/program_files.h"
 #include "services/qkutils.h"
 #include "services/restore_points.h"
-#include "services/result_columns.h"
 #include "services/sysinfo.h"
 #include "services/system_info_grid.h"
 
@@ -180,15 +178,19 @@ QString CellText(const QTableWidget* grid, int row, int column) {
     return item ? item->text() : QString();
 }
 
+}  // namespace
+
 // Nobody can answer a dialog on the offscreen platform: it is answered as cancelled.
+namespace {
 bool Unattended() {
     if (QGuiApplication::platformName() != QStringLiteral("offscreen"))
         return false;
     std::fprintf(stderr, "Tandriflex: a file or print dialog was cancelled (no screen)\n");
     return true;
 }
+}  // namespace
 
-std::optional<std::string> DefaultChooseFolder(QWidget* parent, const QString& caption, const QString& start) {
+std::optional<std::string> ChooseFolderDialog(QWidget* parent, const QString& caption, const QString& start) {
     if (Unattended())
         return std::nullopt;
     const QString folder = QFileDialog::getExistingDirectory(parent, caption, start);
@@ -197,7 +199,7 @@ std::optional<std::string> DefaultChooseFolder(QWidget* parent, const QString& c
     return PathBytes(folder);
 }
 
-void DefaultPrintHtml(QWidget* parent, const QString& html) {
+void PrintHtmlDialog(QWidget* parent, const QString& html) {
     if (Unattended())
         return;
     QPrinter printer;
@@ -209,28 +211,22 @@ void DefaultPrintHtml(QWidget* parent, const QString& html) {
     document.print(&printer);
 }
 
-}  // namespace
-
-Tpref_dlg::Tpref_dlg(TPrefDlgLinks links, QWidget* parent) : QWidget(parent), links_(std::move(links)) {
+Tpref_dlg::Tpref_dlg(PreferencesHost& host, QWidget* parent) : QWidget(parent), host_(host) {
     setObjectName(QStringLiteral("Tpref_dlg"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     BuildPages();
     lang_ = new WindowTranslator(this, PrefTexts());
-    lang_->SetMessageService(links_.Messages);
     connect(lang_, &WindowTranslator::languageApplied, this, [this] { ApplyLanguageTexts(); });
     lang_->Apply();
-    if (links_.Tips)
-        SetTipsWindow(links_.Tips);
+    connect(checktipsdlg, &QCheckBox::toggled, this, [this](bool on) { host_.TipsOnStartChanged(on); });
     // Key preview: the dialog sees every key before its controls do.
     qApp->installEventFilter(this);
 }
 
-Tpref_dlg::~Tpref_dlg() {
-    // The tips window may outlive this dialog: its box must no longer reach it.
-    if (wiredTips_)
-        wiredTips_->OnStartTipsTurnedOff = nullptr;
-}
+Tpref_dlg::~Tpref_dlg() = default;
+
+void Tpref_dlg::SetMessageService(MessageService* service) { lang_->SetMessageService(service); }
 
 void Tpref_dlg::BuildPages() {
     PageControl1 = Named(new QTabWidget(this), "PageControl1");
@@ -489,35 +485,23 @@ void Tpref_dlg::ApplyLanguageTexts() {
     setFixedSize(sizeHint().expandedTo(QSize(592, 365)));
 }
 
-void Tpref_dlg::SetTipsWindow(Ttips* tips) {
-    links_.Tips = tips;
-    wiredTips_ = tips;
-    if (!tips)
-        return;
-    tips->CheckTipOnStart()->setChecked(checktipsdlg->isChecked());
-    connect(checktipsdlg, &QCheckBox::toggled, tips, [tips](bool on) { tips->CheckTipOnStart()->setChecked(on); });
+void Tpref_dlg::StartTipsTurnedOff() {
     // Only this one value changes in the store: the controls may not hold what others stored since.
-    tips->OnStartTipsTurnedOff = [this] {
-        checktipsdlg->setChecked(false);
-        Preferences stored = tf::LoadPreferences();
-        stored.ShowTips = false;
-        tf::SavePreferences(stored);
-    };
+    checktipsdlg->setChecked(false);
+    Preferences stored = tf::LoadPreferences();
+    stored.ShowTips = false;
+    tf::SavePreferences(stored);
 }
+
+bool Tpref_dlg::TipsOnStartChecked() const { return checktipsdlg->isChecked(); }
 
 std::string Tpref_dlg::ProgramFolderNow() const {
     return ProgramFolder().empty() ? GetProgramDir() : ProgramFolder();
 }
 
-std::string Tpref_dlg::ExportFolder() const {
-    return links_.GetExportFolder ? links_.GetExportFolder() : exportFolder_;
-}
+std::string Tpref_dlg::ExportFolder() const { return host_.ExportFolder(); }
 
-void Tpref_dlg::SetExportFolder(const std::string& folder) {
-    exportFolder_ = folder;
-    if (links_.SetExportFolder)
-        links_.SetExportFolder(folder);
-}
+void Tpref_dlg::SetExportFolder(const std::string& folder) { host_.SetExportFolder(folder); }
 
 std::string Tpref_dlg::Ids(int number) const { return lang_->Ids(number); }
 
@@ -655,7 +639,7 @@ bool Tpref_dlg::event(QEvent* event) {
 }
 
 void Tpref_dlg::closeEvent(QCloseEvent* event) {
-    ShowMainWindow();
+    host_.ShowMainWindow();
     event->accept();
 }
 
@@ -685,7 +669,7 @@ void Tpref_dlg::FormShow() {
     advlanguage->setCurrentIndex(LanguageComboIndex(ActiveLanguage()));
     LoadPreferences();
     BuRestorePoint->setEnabled(
-        RestorePointsAvailable(links_.Restore ? *links_.Restore : AppSystemRestore()));
+        RestorePointsAvailable(AppSystemRestore()));
 }
 
 void Tpref_dlg::FormActivate() {
@@ -701,35 +685,15 @@ void Tpref_dlg::FormActivate() {
 
 void Tpref_dlg::FormHide() { SavePreferences(); }
 
-void Tpref_dlg::ShowMainWindow() {
-    if (QWidget* main = links_.MainWindow) {
-        main->show();
-        main->raise();
-        main->activateWindow();
-    }
-}
-
 void Tpref_dlg::bucloseClick() {
-    if (!(PreferencesCaller_ && PreferencesCaller_ == links_.ExportDialog))
-        ShowMainWindow();
+    if (!calledByExportDialog_)
+        host_.ShowMainWindow();
     hide();
 }
 
-void Tpref_dlg::BuhelpClick() {
-    if (links_.ShowHelpTopic)
-        links_.ShowHelpTopic(this, HelpTopicPreferences);
-    else
-        ShowHelpTopic(HelpTopicPreferences, links_.Shell ? *links_.Shell : AppDesktopShell(),
-                      links_.Messages ? *links_.Messages : AppMessageService());
-}
+void Tpref_dlg::BuhelpClick() { host_.ShowHelpTopic(HelpTopicPreferences); }
 
-void Tpref_dlg::buhelprevisionClick() {
-    if (links_.ShowHelpTopic)
-        links_.ShowHelpTopic(this, HelpTopicXmlRevision);
-    else
-        ShowHelpTopic(HelpTopicXmlRevision, links_.Shell ? *links_.Shell : AppDesktopShell(),
-                      links_.Messages ? *links_.Messages : AppMessageService());
-}
+void Tpref_dlg::buhelprevisionClick() { host_.ShowHelpTopic(HelpTopicXmlRevision); }
 
 // ---- Dialogs page ------------------------------------------------------------------------------
 
@@ -751,22 +715,20 @@ void Tpref_dlg::advlanguageChange() {
             if (std::filesystem::is_regular_file(file, ec))
                 LanguageFile() = file;
         }
-        if (links_.SetResultColumns)
-            links_.SetResultColumns(ResultColumnCaptions(ActiveLanguage()));
         SaveLanguage(advlanguage->currentIndex());
     } catch (...) {
         // A failed switch leaves the language as it was.
     }
 }
 
-void Tpref_dlg::BuShowExportClick() { ShowCentered(links_.ExportDialog, this, false); }
+void Tpref_dlg::BuShowExportClick() { host_.ShowExportDialog(); }
 
-void Tpref_dlg::bustarttipsClick() { ShowCentered(links_.Tips, this, true); }
+void Tpref_dlg::bustarttipsClick() { host_.ShowTips(); }
 
 // ---- Power page --------------------------------------------------------------------------------
 
 void Tpref_dlg::cb_priorityChange() {
-    ApplyProcessPriority(links_.Priority ? *links_.Priority : AppProcessPriority(), S(cb_priority->currentText()));
+    ApplyProcessPriority(AppProcessPriority(), S(cb_priority->currentText()));
 }
 
 void Tpref_dlg::StepPower(int delta) {
@@ -820,7 +782,7 @@ void Tpref_dlg::BuRestorePointClick() {
             Message(Ids(211) + "\n" + Ids(212), MsgKind::Error, ButtonSet(MsgButton::Cancel));
             return;
         }
-        SystemRestore& restore = links_.Restore ? *links_.Restore : AppSystemRestore();
+        SystemRestore& restore = AppSystemRestore();
         if (!RestorePointsAvailable(restore)) {
             Message(Ids(301), MsgKind::Error, ButtonSet(MsgButton::Cancel));
             return;
@@ -869,10 +831,7 @@ std::vector<std::array<std::string, 2>> Tpref_dlg::SystemGridRows() const {
 
 void Tpref_dlg::buprintClick() {
     const QString html = Q(SystemGridHtml(SystemGridRows()));
-    if (links_.PrintHtml)
-        links_.PrintHtml(this, html);
-    else
-        DefaultPrintHtml(this, html);
+    host_.PrintHtml(this, html);
 }
 
 void Tpref_dlg::buexportClick() {
@@ -882,7 +841,7 @@ void Tpref_dlg::buexportClick() {
                 MsgKind::Error, ButtonSet(MsgButton::Ok));
         return;
     }
-    DesktopShell& shell = links_.Shell ? *links_.Shell : AppDesktopShell();
+    DesktopShell& shell = AppDesktopShell();
     if (!shell.OpenDocument(written))
         Message(lang_->GetText("NoViewer") + "\n" + written, MsgKind::Information,
                 ButtonSet(MsgButton::Ok));
@@ -892,9 +851,7 @@ void Tpref_dlg::buexportClick() {
 
 void Tpref_dlg::BuSelExportDirClick() {
     const QString caption = Q(lang_->GetText("BrowsePaths"));
-    const std::optional<std::string> folder = links_.ChooseFolder
-                                                  ? links_.ChooseFolder(this, caption)
-                                                  : DefaultChooseFolder(this, caption, ed_exportdir->text());
+    const std::optional<std::string> folder = host_.ChooseFolder(this, caption, ed_exportdir->text());
     if (!folder || folder->empty())
         return;
     const std::string chosen = AddBackslash(*folder);

@@ -1,8 +1,6 @@
 #pragma once
-#include <QPointer>
 #include <QWidget>
 #include <array>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,32 +23,36 @@ namespace tf {
 class DesktopShell;
 class ProcessPriority;
 class SystemRestore;
-class Ttips;
 class WindowTranslator;
 
-// What the preferences reach outside themselves. Every member may stay empty: null services mean
-// the program's own (App...), empty callbacks do nothing.
-struct TPrefDlgLinks {
-    QWidget* MainWindow = nullptr;  // shown again when the dialog closes
-    QWidget* ExportDialog = nullptr;  // Texp_dlg: "Display export dialog", and the caller it may be
-    Ttips* Tips = nullptr;            // see Tpref_dlg::SetTipsWindow
-    // The program's export folder (ExportFolder), read and set through its owner. Without them the
-    // dialog keeps the folder itself.
-    std::function<std::string()> GetExportFolder;
-    std::function<void(const std::string&)> SetExportFolder;
-    // THauptform::ShowHelpTopic; by default the help of services/help.h.
-    std::function<void(QWidget* caller, int32_t topic)> ShowHelpTopic;
-    // The result tree's column captions after a language switch.
-    std::function<void(const std::array<std::string, 4>&)> SetResultColumns;
-    SystemRestore* Restore = nullptr;
-    ProcessPriority* Priority = nullptr;
-    DesktopShell* Shell = nullptr;
-    MessageService* Messages = nullptr;
-    // The folder chooser; nothing when cancelled. By default the desktop's folder dialog.
-    std::function<std::optional<std::string>(QWidget* parent, const QString& caption)> ChooseFolder;
-    // Prints an HTML page; by default through the print dialog.
-    std::function<void(QWidget* parent, const QString& html)> PrintHtml;
+// What the preferences reach outside themselves. The services they use (system restore, process
+// priority, the desktop, the message boxes) are the program's own, set once at start.
+class PreferencesHost {
+public:
+    virtual ~PreferencesHost() = default;
+    // Shown again when the dialog closes, unless the export dialog called it.
+    virtual void ShowMainWindow() = 0;
+    // "Display export dialog".
+    virtual void ShowExportDialog() = 0;
+    // "Show tips now": the tips, modal, centred over the dialog.
+    virtual void ShowTips() = 0;
+    // The tips window's start box follows checktipsdlg.
+    virtual void TipsOnStartChanged(bool on) = 0;
+    // The program's export folder (ExportFolder), read and set through its owner.
+    virtual std::string ExportFolder() = 0;
+    virtual void SetExportFolder(const std::string& folder) = 0;
+    virtual void ShowHelpTopic(int32_t topic) = 0;
+    // The folder chooser; nothing when cancelled.
+    virtual std::optional<std::string> ChooseFolder(QWidget* parent, const QString& caption,
+                                                    const QString& start) = 0;
+    // Prints an HTML page through the print dialog.
+    virtual void PrintHtml(QWidget* parent, const QString& html) = 0;
 };
+
+// The desktop's folder chooser and print dialog; both answer as cancelled on the offscreen platform,
+// where nobody can answer them.
+std::optional<std::string> ChooseFolderDialog(QWidget* parent, const QString& caption, const QString& start);
+void PrintHtmlDialog(QWidget* parent, const QString& html);
 
 // The program's settings window: language, questions, logging, power, priority, XML export, export
 // folder and the system information. Modeless; showing it loads every preference, hiding it saves them.
@@ -59,13 +61,15 @@ class Tpref_dlg final : public QWidget {
     Q_DISABLE_COPY_MOVE(Tpref_dlg)
 
 public:
-    explicit Tpref_dlg(TPrefDlgLinks links = {}, QWidget* parent = nullptr);
+    explicit Tpref_dlg(PreferencesHost& host, QWidget* parent = nullptr);
     ~Tpref_dlg() override;
 
-    TPrefDlgLinks& Links() { return links_; }
-    // Wires the tips window: its start box mirrors checktipsdlg, and unchecking it there turns
-    // "ShowTips" off in the store at once.
-    void SetTipsWindow(Ttips* tips);
+    // Null: the program's message service.
+    void SetMessageService(MessageService* service);
+    // The tips window's start box was unchecked: checktipsdlg follows, and "ShowTips" goes off in
+    // the store at once.
+    void StartTipsTurnedOff();
+    bool TipsOnStartChecked() const;
 
     // The stored preferences into the controls (also the export folder and the step-log file),
     // then the stored process priority is applied.
@@ -84,9 +88,9 @@ public:
     // Every data row of the priority grid, the empty last row included, as the XML export reads it.
     std::vector<PriorityEntry> PriorityGridRows() const;
 
-    // PreferencesCaller: the export dialog sets itself when it opens the preferences.
-    void SetPreferencesCaller(QWidget* caller) { PreferencesCaller_ = caller; }
-    QWidget* PreferencesCaller() const { return PreferencesCaller_; }
+    // PreferencesCaller: the export dialog sets it when it opens the preferences; nothing resets it.
+    void SetCalledByExportDialog() { calledByExportDialog_ = true; }
+    bool CalledByExportDialog() const { return calledByExportDialog_; }
     // Shows the page of that object name ("Tab_XML", "Tab_Paths", ...) on the page control.
     void SelectPage(const QString& pageName);
 
@@ -128,20 +132,17 @@ private:
     void FillSystemGrid();
     void SetPriorityRows(const std::vector<PriorityEntry>& entries);
     void PriorityCellChanged(int row);
-    void ShowMainWindow();
     void StepPower(int delta);
     int Message(const std::string& text, MsgKind kind, MsgButtons buttons);
     std::string Ids(int number) const;
     std::string ProgramFolderNow() const;
     void SetExportFolder(const std::string& folder);
 
-    TPrefDlgLinks links_;
-    QPointer<Ttips> wiredTips_;
+    PreferencesHost& host_;
     WindowTranslator* lang_ = nullptr;
-    QWidget* PreferencesCaller_ = nullptr;
+    bool calledByExportDialog_ = false;
     int SelectedPriorRow_ = -1;  // table row clicked last; -1 before any click and after a reload
     bool loaded_ = false;
-    std::string exportFolder_;
     // The export folder as stored or chosen, in bytes; the field shows it, and an untouched field
     // saves it back unchanged, even when it is missing now or its name is not valid UTF-8.
     std::string exportDirValue_;

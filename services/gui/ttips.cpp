@@ -33,7 +33,7 @@ WindowTexts TipsTexts() {
 
 }  // namespace
 
-Ttips::Ttips(QWidget* parent) : QDialog(parent) {
+Ttips::Ttips(TipsHost& host, QWidget* parent) : QDialog(parent), host_(host) {
     setObjectName(QStringLiteral("Ttips"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setModal(true);
@@ -152,8 +152,7 @@ void Ttips::reject() { BuCloseClick(); }
 void Ttips::CheckTipOnStartClick() {
     if (startingUp_ || CheckTipOnStart_->isChecked())
         return;
-    if (OnStartTipsTurnedOff)
-        OnStartTipsTurnedOff();
+    host_.StartTipsTurnedOff();
 }
 
 }  // namespace tf

@@ -12,6 +12,14 @@ namespace tf {
 class MessageService;
 class WindowTranslator;
 
+// What the tips window tells the rest of the program.
+class TipsHost {
+public:
+    virtual ~TipsHost() = default;
+    // The user unchecked the start box: the preferences turn "ShowTips" off and save.
+    virtual void StartTipsTurnedOff() = 0;
+};
+
 // The tip of the day: one line of the tip file of the active language, a random one first, the
 // next one on request. Shown modally.
 class Ttips final : public QDialog {
@@ -19,11 +27,9 @@ class Ttips final : public QDialog {
     Q_DISABLE_COPY_MOVE(Ttips)
 
 public:
-    explicit Ttips(QWidget* parent = nullptr);
+    explicit Ttips(TipsHost& host, QWidget* parent = nullptr);
     ~Ttips() override;
 
-    // Runs when the user unchecks the start box: the preferences turn "ShowTips" off and save.
-    std::function<void()> OnStartTipsTurnedOff;
     // Gives a number from 0 to Count - 1 for the first tip; by default a random one.
     std::function<int(int count)> Random;
     // While the program starts, clicks on the start box are ignored.
@@ -49,6 +55,7 @@ private:
     std::string TipFile() const;
     void ShowError(const char* id);
 
+    TipsHost& host_;
     QLabel* Label1_;
     QPlainTextEdit* Memo1_;
     QPushButton* BuNext_;

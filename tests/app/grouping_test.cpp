@@ -64,7 +64,7 @@ TEST(Sort, TieOrderIsTheShellSortsOwn) {
 }
 
 TEST(Grouping, KeepEqualChecksumsKeepsRunsOfTwoOrMore) {
-    SearchObserver quiet;
+    NullSearchObserver quiet;
     SearchData data;
     data.WorkList = {Rec("B", 10, "b1"), Rec("A", 10, "a"), Rec("B", 10, "b2")};
     SortByChecksum(data.WorkList, 2);
@@ -76,7 +76,7 @@ TEST(Grouping, KeepEqualChecksumsKeepsRunsOfTwoOrMore) {
 }
 
 TEST(Grouping, EqualChecksumOfDifferentSizesIsNoDuplicate) {
-    SearchObserver quiet;
+    NullSearchObserver quiet;
     SearchData data;
     data.WorkList = {Rec("C", 5, "x"), Rec("C", 5, "y"), Rec("C", 3, "z")};
     OrderChecksumRunsBySize(data);
@@ -87,7 +87,7 @@ TEST(Grouping, EqualChecksumOfDifferentSizesIsNoDuplicate) {
 }
 
 TEST(Grouping, KeepEqualSizes) {
-    SearchObserver quiet;
+    NullSearchObserver quiet;
     SearchData data;
     data.WorkList = {Rec("", 30, "s30"), Rec("", 20, "a20"), Rec("", 20, "b20"), Rec("", 10, "a10"),
                      Rec("", 10, "b10"), Rec("", 10, "c10"), Rec("", 0, "z1"), Rec("", 0, "z2")};
@@ -119,7 +119,7 @@ TEST(Grouping, ResultOrderLargestGroupFirstThenChecksum) {
 TEST(Grouping, AgreesWithAllPairsOracle) {
     // Every file whose (checksum, size) occurs twice or more is kept, and nothing else.
     std::mt19937 rng(11);
-    SearchObserver quiet;
+    NullSearchObserver quiet;
     for (int round = 0; round < 100; ++round) {
         SearchData data;
         std::map<std::pair<std::string, int64_t>, int> counts;
@@ -147,7 +147,7 @@ TEST(Grouping, AgreesWithAllPairsOracle) {
 }
 
 TEST(Grouping, EscInsideAKeepingStepAborts) {
-    struct Esc : SearchObserver {
+    struct Esc : NullSearchObserver {
         SearchData* data = nullptr;
         void Pump() override { data->AbortFlag = true; }
     } esc;

@@ -3,17 +3,22 @@
 #include <algorithm>
 #include <filesystem>
 #include <set>
+#include <stdexcept>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
 #include "app/search/byte_compare.h"
+#include "app/job/job_settings.h"
 #include "app/search/search.h"
+#include "app/search_run.h"
 #include "support/fake_file_reader.h"
 #include "support/fake_power_status.h"
 #include "support/fake_screen_saver.h"
 #include "platform/file_reader.h"
 #include "support/recording_observer.h"
+#include "support/recording_search_run_host.h"
+#include "support/fake_power_off.h"
 #include "services/crc32.h"
 #include "services/language.h"
 #include "support/test_env.h"
@@ -44,8 +49,8 @@ class SearchTest : public ::testing::Test {
 protected:
     void SetUp() override {
         LanguageFile() = test::SourceDir() + "/data/lang/english.lng";
-        context.Job.lb_paths.clear();
-        context.Job.grp_calc.SetItemIndex(JobSettings::CalcMd5);
+        job.lb_paths.clear();
+        job.grp_calc.SetItemIndex(JobSettings::CalcMd5);
     }
 
     // A tree with two true pairs, a file that differs from its same-size partner only after the
@@ -64,7 +69,7 @@ protected:
 
     std::vector<std::set<std::string>> Groups() const {
         std::vector<std::set<std::string>> out;
-        const auto result = search->Result();
+        const auto result = Result();
         if (!result)
             return out;
         for (const auto& g : result->Groups) {
@@ -90,16 +95,31 @@ protected:
         return out;
     }
 
-    void Run(bool soft = false) {
-        search = std::make_unique<Search>(context, observer, power, screenSaver, *reader, MountTable({"/"}));
-        if (soft)
-            search->ProcessSoftSearch();
-        else
-            search->ProcessSearch();
+    SearchContext ContextOf(const JobSettings& j) const {
+        SearchContext c = context;
+        c.Options = SearchOptionsFrom(j);
+        return c;
     }
 
+    // The job's search as the start button runs it, with what follows it recorded.
+    void Run(bool soft = false) {
+        job.chk_use_secure = !soft;
+        job.chk_use_unsecure = soft;
+        runHost = std::make_unique<test::RecordingSearchRunHost>(observer);
+        SearchRun run(*runHost, observer, SearchDevices{power, screenSaver, *reader, MountTable({"/"}), powerOff}, flags);
+        end = run.Run(job, ContextOf(job));
+    }
+    // The search of the run under way, for the observer's pump.
+    Search& Running() { return *runHost->running; }
+    std::shared_ptr<const SearchResult> Result() const { return runHost ? runHost->presented : nullptr; }
+
     test::TempDir dir;
+    JobSettings job;
     SearchContext context;
+    SearchRunFlags flags;
+    SearchEnd end = SearchEnd::Stopped;
+    test::FakePowerOff powerOff;
+    std::unique_ptr<test::RecordingSearchRunHost> runHost;
     RecordingObserver observer;
     test::FakePowerStatus power;
     test::FakeScreenSaver screenSaver;
@@ -115,10 +135,10 @@ TEST_F(SearchTest, EveryModeAndMethodFindsTheSameGroups) {
                 SCOPED_TRACE(std::string(speed ? "speed" : "plain") + " method " + std::to_string(method) +
                              (b2b ? " b2b" : ""));
                 observer = RecordingObserver{};
-                context.Job.lb_paths = {dir.folder()};
-                context.Job.chk_use_vorthane = speed;
-                context.Job.chk_b2b = b2b;
-                context.Job.grp_calc.SetItemIndex(method);
+                job.lb_paths = {dir.folder()};
+                job.chk_use_vorthane = speed;
+                job.chk_b2b = b2b;
+                job.grp_calc.SetItemIndex(method);
                 Run();
                 // The hard link is the same file as one.txt, so it pairs with the copy, not with itself.
                 const auto names = GroupNames();
@@ -127,9 +147,9 @@ TEST_F(SearchTest, EveryModeAndMethodFindsTheSameGroups) {
                 EXPECT_EQ(names[1], (std::vector<std::string>{"pic.JPG", "pic2.jpg"}));
                 EXPECT_TRUE(observer.Has("present"));
                 EXPECT_EQ(observer.events.back(), "busy:0");
-                const auto result = search->Result();
+                const auto result = Result();
                 EXPECT_EQ(result->RecordCount, 4);
-                EXPECT_EQ(result->TotalCount, speed ? 6 : 6);  // non-empty files met, each once
+                EXPECT_EQ(result->Facts.TotalCount, speed ? 6 : 6);  // non-empty files met, each once
             }
         }
     }
@@ -139,8 +159,8 @@ TEST_F(SearchTest, FoldersGivenTwiceOrOverlappingNeverPairAFileWithItself) {
     MakeTree();
     for (bool speed : {false, true}) {
         SCOPED_TRACE(speed ? "speed" : "plain");
-        context.Job.chk_use_vorthane = speed;
-        context.Job.lb_paths = {dir.folder(), dir.folder() + "a", dir.folder()};
+        job.chk_use_vorthane = speed;
+        job.lb_paths = {dir.folder(), dir.folder() + "a", dir.folder()};
         Run();
         EXPECT_EQ(GroupNames().size(), 2u);
         for (const auto& g : Groups()) {
@@ -158,8 +178,8 @@ TEST_F(SearchTest, SpeedModeFindsPartnersAcrossFolders) {
     // Each folder holds one file of the size; only together do they make a pair.
     dir.write("x/a.dat", Bytes(2000, 'q'));
     dir.write("y/b.dat", Bytes(2000, 'q'));
-    context.Job.lb_paths = {dir.folder() + "x/", dir.folder() + "y/"};
-    context.Job.chk_use_vorthane = true;
+    job.lb_paths = {dir.folder() + "x/", dir.folder() + "y/"};
+    job.chk_use_vorthane = true;
     Run();
     EXPECT_EQ(GroupNames(), (std::vector<std::vector<std::string>>{{"a.dat", "b.dat"}}));
     EXPECT_EQ(observer.Count("ID5031"), 1);
@@ -168,8 +188,8 @@ TEST_F(SearchTest, SpeedModeFindsPartnersAcrossFolders) {
 }
 
 TEST_F(SearchTest, OnlyMissingFoldersEndsWithTheNothingFoundReport) {
-    context.Job.lb_paths = {dir.folder() + "gone/", ""};
-    context.Job.chk_use_vorthane = false;
+    job.lb_paths = {dir.folder() + "gone/", ""};
+    job.chk_use_vorthane = false;
     Run();
     const std::vector<std::string> expected{"ID5022", "ID5021", "ID5030", "ID5009", "ID5010", "ID5000",
                                             "ID5005", "ID5019", "ID5025", "ID5026", "ID5027", "ID5014",
@@ -192,16 +212,16 @@ TEST_F(SearchTest, OnlyMissingFoldersEndsWithTheNothingFoundReport) {
 
 TEST_F(SearchTest, SoftSearchInSpeedModeStillTakesFiles) {
     MakeTree();
-    context.Job.lb_paths = {dir.folder()};
-    context.Job.chk_use_vorthane = true;
+    job.lb_paths = {dir.folder()};
+    job.chk_use_vorthane = true;
     Run(/*soft=*/true);
     EXPECT_EQ(GroupNames().size(), 2u);
 }
 
 TEST_F(SearchTest, EscDuringThePreCountEndsWithoutANothingFoundReport) {
     MakeTree();
-    context.Job.lb_paths = {dir.folder()};
-    observer.onPump = [&] { search->Abort(); };
+    job.lb_paths = {dir.folder()};
+    observer.onPump = [&] { Running().Abort(); };
     Run();
     EXPECT_FALSE(observer.Has("nothing-found"));
     EXPECT_FALSE(observer.Has("present"));
@@ -216,14 +236,14 @@ TEST_F(SearchTest, EscDuringThePlainScanShowsWhatWasTaken) {
     dir.write("2/d", "pair two");
     dir.write("3/e", "pair three");
     dir.write("3/f", "pair three");
-    context.Job.lb_paths = {dir.folder() + "1/", dir.folder() + "2/", dir.folder() + "3/"};
-    context.Job.chk_use_vorthane = false;
+    job.lb_paths = {dir.folder() + "1/", dir.folder() + "2/", dir.folder() + "3/"};
+    job.chk_use_vorthane = false;
     bool pressed = false;
     observer.onPump = [&] {
         // Esc once, when the scan of the second folder has taken its first file.
-        if (!pressed && search->Data().FileCount == 3) {
+        if (!pressed && Running().Data().FileCount == 3) {
             pressed = true;
-            search->Abort();
+            Running().Abort();
         }
     };
     Run();
@@ -234,11 +254,11 @@ TEST_F(SearchTest, EscDuringThePlainScanShowsWhatWasTaken) {
 
 TEST_F(SearchTest, EscDuringTheSizePassEndsWithoutReport) {
     MakeTree();
-    context.Job.lb_paths = {dir.folder()};
-    context.Job.chk_use_vorthane = true;
+    job.lb_paths = {dir.folder()};
+    job.chk_use_vorthane = true;
     observer.onPump = [&] {
-        if (search->Data().SizedFileCount > 0)
-            search->Abort();
+        if (Running().Data().SizedFileCount > 0)
+            Running().Abort();
     };
     Run();
     EXPECT_EQ(observer.Count("ID5027"), 0);
@@ -249,7 +269,7 @@ TEST_F(SearchTest, EscDuringTheSizePassEndsWithoutReport) {
 
 TEST_F(SearchTest, BatteryChecksStopBeforeThePreCount) {
     MakeTree();
-    context.Job.lb_paths = {dir.folder()};
+    job.lb_paths = {dir.folder()};
     context.Prefs.chk_UseAPM = context.Prefs.check_Bat = context.Prefs.chk_percent = true;
     context.Prefs.editpower = "10";
     power.onMains = false;
@@ -274,16 +294,16 @@ TEST_F(SearchTest, ByteCompareDropsEqualChecksumsOfDifferentContents) {
     // Same length, same head, same CRC-32, different bytes after the first kilobytes.
     dir.write("k/a", WithOwnCrc(Bytes(3000, 'a')));
     dir.write("k/b", WithOwnCrc(Bytes(3000, 'a', 2500)));
-    context.Job.lb_paths = {dir.folder()};
-    context.Job.grp_calc.SetItemIndex(JobSettings::CalcCrc32);
+    job.lb_paths = {dir.folder()};
+    job.grp_calc.SetItemIndex(JobSettings::CalcCrc32);
     for (bool speed : {false, true}) {
         SCOPED_TRACE(speed ? "speed" : "plain");
-        context.Job.chk_use_vorthane = speed;
-        context.Job.chk_b2b = false;
+        job.chk_use_vorthane = speed;
+        job.chk_b2b = false;
         observer = RecordingObserver{};
         Run();
         EXPECT_EQ(GroupNames().size(), 1u) << "the fixture must collide";
-        context.Job.chk_b2b = true;
+        job.chk_b2b = true;
         observer = RecordingObserver{};
         Run();
         EXPECT_TRUE(GroupNames().empty());
@@ -298,10 +318,10 @@ TEST_F(SearchTest, ByteComparePartsTwoPairsUnderOneChecksum) {
     dir.write("m/2", y);
     dir.write("m/3", x);
     dir.write("m/4", y);
-    context.Job.lb_paths = {dir.folder()};
-    context.Job.grp_calc.SetItemIndex(JobSettings::CalcCrc32);
-    context.Job.chk_b2b = true;
-    context.Job.chk_use_vorthane = false;
+    job.lb_paths = {dir.folder()};
+    job.grp_calc.SetItemIndex(JobSettings::CalcCrc32);
+    job.chk_b2b = true;
+    job.chk_use_vorthane = false;
     Run();
     auto names = GroupNames();
     ASSERT_FALSE(names.empty());
@@ -309,7 +329,7 @@ TEST_F(SearchTest, ByteComparePartsTwoPairsUnderOneChecksum) {
     for (const auto& g : names)
         all.insert(g.begin(), g.end());
     EXPECT_EQ(all, (std::set<std::string>{"1", "2", "3", "4"}));
-    EXPECT_EQ(search->Result()->RecordCount, 4);
+    EXPECT_EQ(Result()->RecordCount, 4);
     // Files that differ never share a group, though they share checksum and size.
     EXPECT_EQ(names, (std::vector<std::vector<std::string>>{{"1", "3"}, {"2", "4"}}));
 }
@@ -318,12 +338,12 @@ TEST_F(SearchTest, UnreadableFilesAreNeverDuplicates) {
     MakeTree();
     test::FakeFileReader nothingReadable;  // knows no file
     reader = &nothingReadable;
-    context.Job.lb_paths = {dir.folder()};
+    job.lb_paths = {dir.folder()};
     for (int method : {0, 1, 2}) {
         for (bool speed : {false, true}) {
             SCOPED_TRACE(method);
-            context.Job.grp_calc.SetItemIndex(method);
-            context.Job.chk_use_vorthane = speed;
+            job.grp_calc.SetItemIndex(method);
+            job.chk_use_vorthane = speed;
             observer = RecordingObserver{};
             Run();
             EXPECT_TRUE(GroupNames().empty());
@@ -334,10 +354,10 @@ TEST_F(SearchTest, UnreadableFilesAreNeverDuplicates) {
 
 TEST_F(SearchTest, RegexMasksCompileOnceAndBadOnesAreReported) {
     MakeTree();
-    context.Job.lb_paths = {dir.folder(), dir.folder() + "b/"};
-    context.Job.chk_files_all = false;
-    context.Job.MaskKind.SetItemIndex(JobSettings::rd_regular);
-    context.Job.lb_files = {"(unclosed", "jpg$"};
+    job.lb_paths = {dir.folder(), dir.folder() + "b/"};
+    job.chk_files_all = false;
+    job.MaskKind.SetItemIndex(JobSettings::rd_regular);
+    job.lb_files = {"(unclosed", "jpg$"};
     Run();
     ASSERT_EQ(observer.messages.size(), 1u);  // once per search, not per folder
     EXPECT_EQ(observer.messages[0].second, LangText("ID5036") + " 0");
@@ -345,7 +365,7 @@ TEST_F(SearchTest, RegexMasksCompileOnceAndBadOnesAreReported) {
 
     // No mask compiles: nothing is taken, rather than everything.
     observer = RecordingObserver{};
-    context.Job.lb_files = {"(bad", "[also"};
+    job.lb_files = {"(bad", "[also"};
     Run();
     EXPECT_EQ(observer.messages.size(), 3u);  // two bad masks, then nothing found
     EXPECT_TRUE(GroupNames().empty());
@@ -353,20 +373,19 @@ TEST_F(SearchTest, RegexMasksCompileOnceAndBadOnesAreReported) {
 
 TEST_F(SearchTest, CheckedExcludesSkipFoldersAndFiles) {
     MakeTree();
-    context.Job.lb_paths = {dir.folder()};
-    context.Job.lb_excludes.Add("/deep/", true);
+    job.lb_paths = {dir.folder()};
+    job.lb_excludes.Add("/deep/", true);
     Run();
     EXPECT_EQ(GroupNames().size(), 1u);  // pic.JPG lies below an excluded folder
-    context.Job.lb_excludes.Clear();
-    context.Job.lb_excludes.Add("/deep/", false);  // kept but not applied
+    job.lb_excludes.Clear();
+    job.lb_excludes.Add("/deep/", false);  // kept but not applied
     Run();
     EXPECT_EQ(GroupNames().size(), 2u);
 }
 
 TEST_F(SearchTest, FileFilterSizesAndWholeDays) {
-    auto& job = context.Job;
     job.chk_files_all = false;
-    search = std::make_unique<Search>(context, observer, power, screenSaver, *reader, MountTable({"/"}));
+    search = std::make_unique<Search>(ContextOf(job), observer, power, screenSaver, *reader, MountTable({"/"}));
     const int64_t mb = 1048576;
     struct Case {
         const char* name;
@@ -390,7 +409,7 @@ TEST_F(SearchTest, FileFilterSizesAndWholeDays) {
         j.SizeMode.SetItemIndex(c.mode);
         j.ed_abs_size = j.ed_size_upto = j.ed_size_smaller = c.value;
         SearchContext ctx = context;
-        ctx.Job = j;
+        ctx.Options = SearchOptionsFrom(j);
         Search s(ctx, observer, power, screenSaver, *reader, MountTable({"/"}));
         s.Data().CurrentFileDate = 40000.5;
         EXPECT_EQ(s.PassesFileFilter("/x/file", c.size), c.passes);
@@ -403,18 +422,19 @@ TEST_F(SearchTest, FileFilterSizesAndWholeDays) {
     } dates[] = {{40000.0, true}, {40030.99, true}, {40031.0, false}, {39999.99, false}};
     for (const auto& d : dates) {
         SCOPED_TRACE(d.date);
-        SearchContext ctx = context;
-        ctx.Job.chk_files_UseDates = true;
-        ctx.Job.DateMode.SetItemIndex(JobSettings::rd_date_range);
-        ctx.Job.dt_from = 40000.8;  // the picker's time of day does not move the day
-        ctx.Job.dt_to = 40030.2;
+        JobSettings dj = job;
+        dj.chk_files_UseDates = true;
+        dj.DateMode.SetItemIndex(JobSettings::rd_date_range);
+        dj.dt_from = 40000.8;  // the picker's time of day does not move the day
+        dj.dt_to = 40030.2;
+        SearchContext ctx = ContextOf(dj);
         Search s(ctx, observer, power, screenSaver, *reader, MountTable({"/"}));
         s.Data().CurrentFileDate = d.date;
         EXPECT_EQ(s.PassesFileFilter("/x/file", 10), d.passes);
         // A size value that is not a number leaves the date test in force.
-        ctx.Job.chk_files_UseSizes = true;
-        ctx.Job.ed_size_smaller = "abc";
-        Search t(ctx, observer, power, screenSaver, *reader, MountTable({"/"}));
+        dj.chk_files_UseSizes = true;
+        dj.ed_size_smaller = "abc";
+        Search t(ContextOf(dj), observer, power, screenSaver, *reader, MountTable({"/"}));
         t.Data().CurrentFileDate = d.date;
         EXPECT_EQ(t.PassesFileFilter("/x/file", 10), d.passes);
     }
@@ -422,7 +442,7 @@ TEST_F(SearchTest, FileFilterSizesAndWholeDays) {
 
 TEST_F(SearchTest, ScreenSaverIsRestoredToItsEarlierState) {
     MakeTree();
-    context.Job.lb_paths = {dir.folder()};
+    job.lb_paths = {dir.folder()};
     context.Prefs.screensaveractive = true;
     screenSaver.active = false;  // already held off by someone else's choice
     Run();
@@ -433,23 +453,23 @@ TEST_F(SearchTest, ScreenSaverIsRestoredToItsEarlierState) {
 
 TEST_F(SearchTest, AutoExportAndAutoEnd) {
     MakeTree();
-    context.Job.lb_paths = {dir.folder()};
-    context.OptAutoExport = true;
-    context.OptAutoEnd = true;
+    job.lb_paths = {dir.folder()};
+    flags.AutoExport = true;
+    flags.AutoEnd = true;
     Run();
     EXPECT_TRUE(observer.Has("export"));
     EXPECT_EQ(observer.events.back(), "close");
 
     observer = RecordingObserver{};
-    context.Job.lb_paths = {dir.folder() + "c/"};  // nothing to find there
+    job.lb_paths = {dir.folder() + "c/"};  // nothing to find there
     Run();
     EXPECT_FALSE(observer.Has("export"));
     EXPECT_EQ(observer.events.back(), "close");
 }
 
 TEST_F(SearchTest, ReportValuesAreEscaped) {
-    context.Job.lb_paths = {dir.folder()};
-    context.JobDescription = "<b>mine & yours</b>";
+    job.lb_paths = {dir.folder()};
+    job.lbl_description = "<b>mine & yours</b>";
     Run();
     bool found = false;
     for (const auto& l : observer.lines)
@@ -479,10 +499,10 @@ TEST_F(SearchTest, ChecksumsOnWorkerThreadsLeaveTheSameOrderedResult) {
         const std::string body = "content " + std::to_string(i % 60) + std::string(static_cast<size_t>(i % 60 % 7) * 400, 'z');
         dir.write("t" + std::to_string(i % 5) + "/f" + std::to_string(i), body);
     }
-    context.Job.lb_paths = {dir.folder()};
+    job.lb_paths = {dir.folder()};
     const auto ordered = [&] {
         std::vector<std::string> out;
-        for (const auto& g : search->Result()->Groups)
+        for (const auto& g : Result()->Groups)
             for (const auto& f : g.Files)
                 out.push_back(g.Checksum + " " + f.Name);
         return out;
@@ -490,7 +510,7 @@ TEST_F(SearchTest, ChecksumsOnWorkerThreadsLeaveTheSameOrderedResult) {
     SingleThreadReader single;
     for (bool speed : {true, false}) {
         SCOPED_TRACE(speed ? "speed" : "plain");
-        context.Job.chk_use_vorthane = speed;
+        job.chk_use_vorthane = speed;
         reader = &SystemFileReader();
         observer = RecordingObserver{};
         Run();
@@ -517,11 +537,11 @@ TEST_F(SearchTest, AnExcludedNameDoesNotHideAnotherNameOfTheSameFile) {
     std::filesystem::create_directories(dir.path() / "b");
     ASSERT_EQ(::link((dir.folder() + "a/backup.iso").c_str(), (dir.folder() + "b/disk.iso").c_str()), 0);
     dir.write("c/copy.iso", Bytes(4000, 'i'));
-    context.Job.lb_paths = {dir.folder()};
-    context.Job.lb_excludes.Add("backup", true);
+    job.lb_paths = {dir.folder()};
+    job.lb_excludes.Add("backup", true);
     for (bool speed : {false, true}) {
         SCOPED_TRACE(speed ? "speed" : "plain");
-        context.Job.chk_use_vorthane = speed;
+        job.chk_use_vorthane = speed;
         observer = RecordingObserver{};
         Run();
         EXPECT_EQ(GroupNames(), (std::vector<std::vector<std::string>>{{"copy.iso", "disk.iso"}}));
@@ -537,6 +557,39 @@ TEST(CompareFiles, AFifoInAFilesPlaceIsNoMatchAndDoesNotBlock) {
     EXPECT_FALSE(CompareFilesBinary(file, fifo));
     EXPECT_FALSE(CompareFilesBinary(file, dir.folder() + "missing"));
     EXPECT_TRUE(CompareFilesBinary(file, dir.write("g", "contents")));
+}
+
+}  // namespace
+}  // namespace tf
+
+namespace tf {
+namespace {
+
+// A stage that fails used to end in a partial result shown as complete.
+TEST_F(SearchTest, AFailingStageEndsTheRunAsAFailure) {
+    MakeTree();
+    job.lb_paths = {dir.folder()};
+    for (bool speed : {false, true}) {
+        SCOPED_TRACE(speed ? "speed" : "plain");
+        job.chk_use_vorthane = speed;
+        observer = RecordingObserver{};
+        int pumps = 0;
+        // The window events fail in the middle of the scan.
+        observer.onPump = [&pumps] {
+            if (++pumps == 40)
+                throw std::runtime_error("window events failed");
+        };
+        Run();
+        EXPECT_EQ(end, SearchEnd::Failed);
+        EXPECT_NE(runHost->failure.find("window events failed"), std::string::npos);
+        EXPECT_FALSE(observer.Has("present"));
+        EXPECT_FALSE(observer.Has("nothing-found"));
+        EXPECT_EQ(observer.Count("ID5027"), 0);  // no closing report
+        // The closing actions ran, then the failure went to the program.
+        ASSERT_GE(observer.events.size(), 2u);
+        EXPECT_EQ(observer.events[observer.events.size() - 2], "busy:0");
+        EXPECT_EQ(observer.events.back(), "failed");
+    }
 }
 
 }  // namespace

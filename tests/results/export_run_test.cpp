@@ -39,7 +39,6 @@ public:
         return MessageDlg(boxes, text, kind, buttons);
     }
     void PackExportFile(const std::string& fileName) override { packed.push_back(fileName); }
-    void CloseMainWindow() override { ++closed; }
 
     test::FakeMessageService boxes;
     TotalGauge total;
@@ -47,7 +46,6 @@ public:
     int checkPoints = 0;
     std::function<void(int)> onCheckPoint;
     std::vector<std::string> packed;
-    int closed = 0;
 };
 
 std::vector<std::string> FilesIn(const std::string& folder) {
@@ -88,7 +86,6 @@ protected:
 
 TEST_F(ExportRunTest, WritesEveryChosenFormatAndCopiesTheDocumentType) {
     settings.ExportToDOC = true;
-    snap.OptAutoEnd = true;
     abortFlag = true;  // left over from before: the run starts afresh
     const ExportRunResult result = run.Run(settings, snap);
     EXPECT_EQ(result.Ending, ExportRunResult::End::Finished);
@@ -99,7 +96,6 @@ TEST_F(ExportRunTest, WritesEveryChosenFormatAndCopiesTheDocumentType) {
     EXPECT_EQ(run.LastXmlExportFile(), exportDir.folder() + "17-12-2026-13-45-07.xml");
     EXPECT_TRUE(host.boxes.Boxes().empty());
     EXPECT_EQ(host.total.position, 100);
-    EXPECT_EQ(host.closed, 1);
     EXPECT_TRUE(host.packed.empty());
 }
 
@@ -192,7 +188,6 @@ TEST_F(ExportRunTest, AFailingFormatIsReportedAndTheOthersAreStillWritten) {
     fs::create_directory(exportDir.folder() + "results.csv");  // a folder where the file should go
     fs::remove(programDir.folder() + "Header.css");
     settings.ExportToDOC = true;
-    snap.OptAutoEnd = true;
     RecordingHost h;
     ExportRun r(h, abortFlag, [] { return std::unique_ptr<WordApplication>(); });  // no word processor
     const ExportRunResult result = r.Run(settings, snap);
@@ -210,7 +205,7 @@ TEST_F(ExportRunTest, AFailingFormatIsReportedAndTheOthersAreStillWritten) {
                         "Office.\r\n\r\nNot written: results.csv, Results.html, Results.doc");
     EXPECT_EQ(h.boxes.Boxes()[2].Buttons, ButtonSet(MsgButton::Ignore));
     EXPECT_FALSE(texts[0].empty());
-    EXPECT_EQ(h.closed, 1);  // the unattended run still ends
+    EXPECT_EQ(result.Ending, ExportRunResult::End::Finished);  // so an unattended run still ends
 }
 
 TEST_F(ExportRunTest, AFailedXmlExportIsReportedWithItsCodeAndNotPacked) {
@@ -227,7 +222,6 @@ TEST_F(ExportRunTest, AFailedXmlExportIsReportedWithItsCodeAndNotPacked) {
 }
 
 TEST_F(ExportRunTest, TheAbortFlagEndsTheRunAtTheNextCheckPoint) {
-    snap.OptAutoEnd = true;
     // Check points: one before the separators, one after each, one after the Word question, then
     // one after each format. Esc during the CSV file stops the run after it.
     host.onCheckPoint = [this](int n) {
@@ -237,7 +231,6 @@ TEST_F(ExportRunTest, TheAbortFlagEndsTheRunAtTheNextCheckPoint) {
     const ExportRunResult result = run.Run(settings, snap);
     EXPECT_EQ(result.Ending, ExportRunResult::End::Aborted);
     EXPECT_EQ(FilesIn(exportDir.folder()), (std::vector<std::string>{"Search.dtd", "results.csv"}));
-    EXPECT_EQ(host.closed, 0);
     EXPECT_TRUE(host.boxes.Boxes().empty());
 }
 
@@ -263,11 +256,9 @@ TEST_F(ExportRunTest, NothingChosenStillCopiesTheDocumentTypeAndEndsTheUnattende
     settings.ExportToHTML = settings.ExportToXML = settings.ExportToDOC = settings.ExportToXLS = false;
     settings.ExportToCSV = settings.ExportToRTF = settings.ExportToUnicode = false;
     settings.CSV_Separator = "";  // not looked at for an unchosen format
-    snap.OptAutoEnd = true;
     EXPECT_EQ(run.Run(settings, snap).Ending, ExportRunResult::End::Finished);
     EXPECT_EQ(FilesIn(exportDir.folder()), std::vector<std::string>{"Search.dtd"});
     EXPECT_EQ(host.total.position, 100);
-    EXPECT_EQ(host.closed, 1);
 }
 
 TEST(NothingFoundLog, NamesTheJobAndItsFoldersUnderOneStamp) {

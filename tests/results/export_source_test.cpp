@@ -23,24 +23,26 @@ TEST(ExportSource, TheSnapshotCopiesTheTreeWithItsMarksAndTheJob) {
     SearchResult result;
     result.Groups = {{"AB", {file("/home/b/", "x", 5), file("/home/a/", "y", 5), file("/run/t/", "z", 5)}}};
     result.Folders = folders;
+    // The result names its own search; a job changed since cannot change what the export says.
+    result.Facts.JobDescription = "Mein Job";
+    result.Facts.JobFile = "/jobs/j.tfjb";
+    result.Facts.DateIsAccess = true;
+    result.Facts.ChecksumMethod = 2;
+    result.Facts.FolderProtection = false;
+    result.Facts.FileCount = 7;
+    result.Facts.PreCountTotal = 9;
     ResultTree tree;
     FillFromSearchResult(tree, result);
     tree.SetCheckState({0, 1}, kChecked);  // "x" in /home/b/, second after the sort
     tree.DisableFileNode("/run/t/z");
 
     ExportContext context;
-    context.Job.SetDescription("Mein Job");
-    context.Job.Ed_filename = "/jobs/j.tfjb";
-    context.Job.DateKind.SetItemIndex(JobSettings::rd_access);
-    context.Job.grp_calc.SetItemIndex(JobSettings::CalcSha1);
-    context.Job.chk_option_folder = false;
     context.Prefs.VariableExportNames = false;
     context.Prefs.UsePriority = true;
     context.Prefs.Priorities = {{".jpg", "1"}};
     context.XmlRevision = "1";
     context.ExportFolder = "/e/";
-    context.ResultCount = 3;
-    context.OptAutoEnd = true;
+    context.OptAutoExport = true;
     const FolderMarks marks{MountTable({"/"}), "/home/u/.local/share/Trash/"};
     SetActiveLanguage(LangEnglish);
     const ExportSnapshot s = TakeExportSnapshot(tree, marks, context);
@@ -66,13 +68,16 @@ TEST(ExportSource, TheSnapshotCopiesTheTreeWithItsMarksAndTheJob) {
     EXPECT_TRUE(s.DateIsAccess);
     EXPECT_EQ(s.HashType, 2);
     EXPECT_FALSE(s.FolderProtection);
+    EXPECT_EQ(s.FileCount, 7);
+    EXPECT_EQ(s.PreCountTotal, 9);
+    EXPECT_EQ(s.ResultCount, 3);  // the file nodes of the tree
     EXPECT_FALSE(s.DatedNames);
     EXPECT_TRUE(s.UsePriority);
     EXPECT_EQ(s.XmlRevision, "1");
     EXPECT_EQ(s.Language, LangEnglish);
     EXPECT_EQ(s.Columns[3].Caption, "Last access");
     EXPECT_FALSE(s.ProgramVersion.empty());
-    EXPECT_TRUE(s.OptAutoEnd);
+    EXPECT_TRUE(s.OptAutoExport);
 }
 
 }  // namespace

@@ -6,42 +6,46 @@
 
 #include "app/gui/job_dialogs.h"
 #include "app/gui/job_form_host.h"
+#include "app/job/job_settings.h"
+#include "app/search_run.h"
+#include "platform/file_reader.h"
 #include "fake_power_off.h"
 #include "fake_power_status.h"
 #include "fake_screen_saver.h"
 #include "recording_observer.h"
+#include "recording_search_run_host.h"
 
 namespace tf::test {
 
-// The main window as the job window sees it: fake devices, and every call recorded in order
-// ("auto-export", "before", "started", "finished", "results", "hide-progress", "main", "close",
-// "help:<topic>", "prefs:xml", "prefs:paths").
+// The program as the job window sees it: the search runs for real with fake devices, and what
+// follows it is recorded; every other call is recorded in order ("search", "main", "help:<topic>",
+// "hint:<topic>", "prefs:xml", "prefs:paths").
 class FakeJobFormHost final : public JobFormHost {
 public:
     RecordingObserver observer;
+    RecordingSearchRunHost runHost{observer};
     FakePowerStatus power;
     FakeScreenSaver saver;
     FakePowerOff powerOff;
     std::vector<Drive> drives;
     std::vector<std::string> calls;
+    std::vector<JobSettings> searched;  // the jobs handed over, in order
 
-    SearchObserver& Observer() override { return observer; }
-    PowerStatus& Power() override { return power; }
-    ScreenSaver& Saver() override { return saver; }
-    PowerOff& Shutdown() override { return powerOff; }
-    MountTable Mounts() override { return MountTable(std::vector<std::string>{"/"}); }
     std::vector<Drive> Drives() override { return drives; }
-
-    void FillSearchContext(SearchContext& context) override { context.MainCaption = "Main"; }
-    void SetAutoExport() override { calls.push_back("auto-export"); }
-    void BeforeSearch() override { calls.push_back("before"); }
-    void SearchStarted(Search&) override { calls.push_back("started"); }
-    void SearchFinished(Search&) override { calls.push_back("finished"); }
-    void EnableResults() override { calls.push_back("results"); }
-    void HideProgress() override { calls.push_back("hide-progress"); }
+    void RunSearch(const JobSettings& job) override {
+        calls.push_back("search");
+        searched.push_back(job);
+        SearchContext context;
+        context.Options = SearchOptionsFrom(job);
+        context.MainCaption = "Main";
+        SearchRun run(runHost, observer,
+                      SearchDevices{power, saver, SystemFileReader(), MountTable(std::vector<std::string>{"/"}), powerOff},
+                      SearchRunFlags{});
+        run.Run(job, std::move(context));
+    }
     void ShowMainWindow() override { calls.push_back("main"); }
-    void CloseForShutdown() override { calls.push_back("close"); }
     void ShowHelpTopic(QWidget*, int topic) override { calls.push_back("help:" + std::to_string(topic)); }
+    void ShowHintTopic(QWidget*, int topic) override { calls.push_back("hint:" + std::to_string(topic)); }
     void ShowPreferencesPage(PreferencesPage page) override {
         calls.push_back(page == PreferencesPage::Xml ? "prefs:xml" : "prefs:paths");
     }

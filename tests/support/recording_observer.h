@@ -3,22 +3,23 @@
 #include <string>
 #include <vector>
 
-#include "app/search/grouping.h"
+#include "app/report_html.h"
 #include "app/search/search_observer.h"
 
 namespace tf::test {
 
 // Keeps what a search told the windows, in order.
-class RecordingObserver : public SearchObserver {
+class RecordingObserver : public NullSearchObserver {
 public:
     struct Line {
         std::string id;
-        std::string html;
+        std::string html;  // as the main window shows it
+        ReportLine line;
     };
     std::vector<Line> lines;
     std::vector<std::pair<MessageKind, std::string>> messages;
-    std::vector<std::string> events;  // "present", "export", "nothing-found", "close", "busy:1", "busy:0"
-    std::vector<ResultGroup> presented;
+    // "message", "busy:1", "busy:0"; a recording host of the search run adds its own in the same list.
+    std::vector<std::string> events;
     int pumps = 0;
     // Runs at every pump, e.g. to press Esc at the right moment.
     std::function<void()> onPump;
@@ -43,7 +44,7 @@ public:
         return false;
     }
 
-    void ReportLine(const std::string& id, const std::string& html) override { lines.push_back({id, html}); }
+    void Report(const ReportLine& line) override { lines.push_back({line.Id, ReportHtml(line), line}); }
     void Pump() override {
         ++pumps;
         if (onPump)
@@ -54,13 +55,6 @@ public:
         events.push_back("message");
     }
     void SetButtonsBusy(bool busy) override { events.push_back(busy ? "busy:1" : "busy:0"); }
-    void PresentResult(const SearchResult& result) override {
-        presented = result.Groups;
-        events.push_back("present");
-    }
-    void AutoExport() override { events.push_back("export"); }
-    void WriteNothingFoundLog() override { events.push_back("nothing-found"); }
-    void CloseMainWindow() override { events.push_back("close"); }
 };
 
 }  // namespace tf::test

@@ -67,13 +67,14 @@ protected:
 };
 
 TEST_F(MainWindowTest, StartUpRunsInOrderAndCloseSavesOnce) {
-    THauptform window(CommandLine{}, powerOff);
+    ProgramBlock program(CommandLine{}, powerOff, power, screenSaver);
+    THauptform& window = program.MainWindow();
     window.show();
     ASSERT_TRUE(WaitFor([&] { return StepLog().StepLogOn; }));
     // The first run: export folder below the documents, created; the step log lives there.
-    EXPECT_EQ(window.ExportFolder(), home.documents() + "/Tandriflex/Export/");
-    EXPECT_EQ(window.JobFolder(), home.documents() + "/Tandriflex/jobs/");
-    const std::string log = ReadAll(window.ExportFolder() + "_Steplog.log");
+    EXPECT_EQ(program.ExportFolder(), home.documents() + "/Tandriflex/Export/");
+    EXPECT_EQ(JobFolder(), home.documents() + "/Tandriflex/jobs/");
+    const std::string log = ReadAll(program.ExportFolder() + "_Steplog.log");
     const int order[] = {43, 48, 112, 113, 114, 68, 76, 1, 9, 13, 82};
     size_t last = 0;
     for (int step : order) {
@@ -89,7 +90,7 @@ TEST_F(MainWindowTest, StartUpRunsInOrderAndCloseSavesOnce) {
     window.close();
     window.close();  // asked twice, done once
     EXPECT_TRUE(window.CloseSequenceDone());
-    const std::string closing = ReadAll(window.ExportFolder() + "_Steplog.log");
+    const std::string closing = ReadAll(program.ExportFolder() + "_Steplog.log");
     EXPECT_EQ(closing.find("Program successfully closed"), closing.rfind("Program successfully closed"));
     EXPECT_EQ(ReadRegInteger(RegRoot::CurrentUser, ProgramKey, "Top", -1), window.y());
     EXPECT_EQ(ReadRegInteger(RegRoot::CurrentUser, ProgramKey, "Left", -1), window.x());
@@ -128,7 +129,7 @@ TEST_F(MainWindowTest, UnattendedRunWithAutomaticExportLeavesTheExportFiles) {
     ASSERT_TRUE(WaitFor([&] { return program.MainWindow().CloseSequenceDone(); }));
     // Dated names are the default; every format but the Word document is chosen by default.
     std::vector<std::string> extensions;
-    for (const auto& e : std::filesystem::directory_iterator(program.MainWindow().ExportFolder()))
+    for (const auto& e : std::filesystem::directory_iterator(program.ExportFolder()))
         extensions.push_back(e.path().extension().string());
     std::sort(extensions.begin(), extensions.end());
     EXPECT_EQ(extensions, (std::vector<std::string>{".csv", ".dtd", ".html", ".log", ".rtf", ".uni", ".xls", ".xml"}));
@@ -155,7 +156,7 @@ TEST_F(MainWindowTest, UnattendedRunThatFindsNothingAnswersItsBoxAndCloses) {
     EXPECT_EQ(messages.Boxes().back().Text, LangText("ID5034"));
     // The short report in place of the exports.
     bool report = false;
-    for (const auto& e : std::filesystem::directory_iterator(program.MainWindow().ExportFolder()))
+    for (const auto& e : std::filesystem::directory_iterator(program.ExportFolder()))
         report = report || e.path().filename().string().rfind("Nothing found on ", 0) == 0;
     EXPECT_TRUE(report);
     // Powered off through the interface, never for real.
@@ -164,7 +165,8 @@ TEST_F(MainWindowTest, UnattendedRunThatFindsNothingAnswersItsBoxAndCloses) {
 }
 
 TEST_F(MainWindowTest, ButtonsFollowTheBusyState) {
-    THauptform window(CommandLine{}, powerOff);
+    ProgramBlock program(CommandLine{}, powerOff, power, screenSaver);
+    THauptform& window = program.MainWindow();
     auto* load = window.findChild<QPushButton*>(QStringLiteral("buload"));
     ASSERT_NE(load, nullptr);
     window.SetButtonsBusy(true);
@@ -180,22 +182,44 @@ TEST_F(MainWindowTest, ButtonsFollowTheBusyState) {
 namespace tf {
 namespace {
 
-TEST_F(MainWindowTest, EscStopsAgainOnceTheFlagWasCleared) {
-    THauptform window(CommandLine{}, powerOff);
+// Only the calls the keys make; the rest is never reached.
+class KeyHost final : public MainWindowHost {
+public:
     bool flag = false;
     int stops = 0;
-    window.SetAbortPending([&] { return flag; });
-    window.OnAbort = [&] {
-        ++stops;
+    void StartUp() override {}
+    void Activated() override {}
+    bool CloseQuery() override { return true; }
+    bool Abort() override {
+        if (flag)
+            return false;
         flag = true;
-    };
+        ++stops;
+        return true;
+    }
+    void ShowJobWindow() override {}
+    void JobLoadCommand() override {}
+    void JobNewCommand() override {}
+    void ShowResults() override {}
+    void LoadSavedResult() override {}
+    void ShowPreferences() override {}
+    void ShowHelpTopic(int) override {}
+    void OpenFaq() override {}
+    bool StartUpdater() override { return false; }
+    std::string ExportFolder() override { return {}; }
+};
+
+TEST_F(MainWindowTest, EscStopsAgainOnceTheFlagWasCleared) {
+    KeyHost host;
+    THauptform window(host);
     QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(&window, &esc);
     QApplication::sendEvent(&window, &esc);  // already asked: nothing more
-    EXPECT_EQ(stops, 1);
-    flag = false;  // a grouping step or a new run cleared it
+    EXPECT_EQ(host.stops, 1);
+    host.flag = false;  // a grouping step or a new run cleared it
     QApplication::sendEvent(&window, &esc);
-    EXPECT_EQ(stops, 2);
+    EXPECT_EQ(host.stops, 2);
+    EXPECT_EQ(window.ReportLines().size(), 2u);  // one ID5008 line per stop
 }
 
 }  // namespace

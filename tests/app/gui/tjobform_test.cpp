@@ -290,28 +290,30 @@ TEST_F(JobFormTest, StartRunsTheSearchAndPowersOffAfterIt) {
         const char* name;
         std::function<void(J&)> change;
         bool powerAccepted;
-        std::vector<std::string> calls;
+        bool searched;       // a search ran and presented its group
+        bool closed;         // the main window was closed for the power-off
         int powerRequests;
     };
     const Case cases[] = {
-        {"plain search", [](J&) {}, true, {"before", "started", "finished", "results", "hide-progress"}, 0},
-        {"automatic export", [](J& j) { j.chk_export_auto = true; }, true,
-         {"auto-export", "before", "started", "finished", "results", "hide-progress"}, 0},
-        {"shutdown accepted", [](J& j) { j.chk_option_autoshutdown = true; }, true,
-         {"before", "started", "finished", "results", "hide-progress", "close"}, 1},
-        {"shutdown refused: the program keeps running", [](J& j) { j.chk_option_autoshutdown = true; }, false,
-         {"before", "started", "finished", "results", "hide-progress"}, 1},
+        {"plain search", [](J&) {}, true, true, false, 0},
+        {"automatic export", [](J& j) { j.chk_export_auto = true; }, true, true, false, 0},
+        {"shutdown accepted", [](J& j) { j.chk_option_autoshutdown = true; }, true, true, true, 1},
+        {"shutdown refused: the program keeps running", [](J& j) { j.chk_option_autoshutdown = true; }, false, true,
+         false, 1},
         {"no identification: no search, still the shutdown",
          [](J& j) {
              j.chk_use_secure = false;
              j.chk_option_autoshutdown = true;
          },
-         true, {"before", "results", "hide-progress", "close"}, 1},
+         true, false, true, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         host.calls.clear();
+        host.searched.clear();
         host.observer = test::RecordingObserver{};
+        host.runHost.presented.reset();
+        host.runHost.before = host.runHost.after = 0;
         host.powerOff = test::FakePowerOff{};
         host.powerOff.accepted = c.powerAccepted;
         auto f = NewForm();
@@ -324,12 +326,17 @@ TEST_F(JobFormTest, StartRunsTheSearchAndPowersOffAfterIt) {
         f->show();
         f->BuStartClick();
         EXPECT_TRUE(f->isHidden());
-        EXPECT_EQ(host.calls, c.calls);
+        EXPECT_EQ(host.calls, (std::vector<std::string>{"search"}));
+        ASSERT_EQ(host.searched.size(), 1u);
+        EXPECT_EQ(host.searched[0], f->Settings());
+        EXPECT_EQ(host.runHost.before, 1);
+        EXPECT_EQ(host.runHost.after, 1);
         EXPECT_EQ(host.powerOff.requests(), c.powerRequests);
-        const bool searched = std::find(c.calls.begin(), c.calls.end(), "started") != c.calls.end();
-        EXPECT_EQ(host.observer.Has("present"), searched);
-        if (searched) {
-            EXPECT_EQ(host.observer.presented.size(), 1u);
+        EXPECT_EQ(host.observer.Has("close"), c.closed);
+        EXPECT_EQ(host.observer.Has("present"), c.searched);
+        if (c.searched) {
+            ASSERT_TRUE(host.runHost.presented);
+            EXPECT_EQ(host.runHost.presented->Groups.size(), 1u);
         }
     }
 }
@@ -526,7 +533,7 @@ TEST_F(JobFormTest, ShownWindowGivesTheSpeedHintOnceAndTheShippedPresets) {
     form->show();
     form->hide();
     form->show();
-    EXPECT_EQ(host.calls, (std::vector<std::string>{"help:10062"}));
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"hint:10062"}));
     EXPECT_EQ(form->PresetFile(), test::ProgramDir() + "extensions/EN_WILD.def");
     EXPECT_FALSE(form->PopExtensions()->actions().isEmpty());
     EXPECT_TRUE(boxes.Boxes().empty());

@@ -4,7 +4,9 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <atomic>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "results/gui/texp_dlg.h"
@@ -21,6 +23,27 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The program as the dialog sees it: the snapshot from a function, every other call recorded.
+class DialogHost final : public ExportDialogHost {
+public:
+    std::function<ExportSnapshot()> snapshot;
+    int snapshots = 0;
+    std::vector<ExportRunResult::End> ended;
+    std::vector<int> topics;
+    int xmlPreferences = 0;
+    std::vector<std::string> packed;
+
+    ExportSnapshot TakeSnapshot() override {
+        ++snapshots;
+        return snapshot();
+    }
+    void PackExportFile(const std::string& fileName) override { packed.push_back(fileName); }
+    void ShowHelpTopic(int topic) override { topics.push_back(topic); }
+    void OpenXmlPreferences() override { ++xmlPreferences; }
+    std::string XmlRevision() override { return "2"; }
+    void ExportRunEnded(const ExportRunResult& result) override { ended.push_back(result.Ending); }
+};
+
 class TexpDlg : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -28,14 +51,11 @@ protected:
         programDir.write("Header.css", "<html>\n<body>\n");
         programDir.write("Search.dtd", "<!ELEMENT SEARCH ANY>\n");
         dlg.SetMessageService(&boxes);
-        dlg.SetSnapshotProvider([this] {
-            ++snapshots;
+        host.snapshot = [this] {
             ExportSnapshot s = test::SampleExportSnapshot(exportDir.folder());
             s.ProgramFolder = programDir.folder();
-            s.OptAutoEnd = autoEnd;
             return s;
-        });
-        dlg.SetCloseMainWindow([this] { ++closed; });
+        };
     }
     void TearDown() override { SetActiveLanguage(LangGerman); }
 
@@ -48,10 +68,9 @@ protected:
     test::TempDir exportDir, programDir;
     test::FixedClock clock{test::SampleExportMoment()};
     test::FakeMessageService boxes;
-    Texp_dlg dlg;
-    int snapshots = 0;
-    int closed = 0;
-    bool autoEnd = false;
+    DialogHost host;
+    std::atomic<bool> abortFlag{false};
+    Texp_dlg dlg{host, abortFlag};
 };
 
 TEST_F(TexpDlg, ControlsCarryTheirNamesAndTextsInBothLanguages) {
@@ -76,12 +95,11 @@ TEST_F(TexpDlg, ControlsCarryTheirNamesAndTextsInBothLanguages) {
     EXPECT_EQ(dlg.Settings(), ExportSettings{});
 }
 
-TEST_F(TexpDlg, ExportButtonRunsTheChosenFormatsAndTheUnattendedRunClosesTheProgram) {
-    autoEnd = true;
+TEST_F(TexpDlg, ExportButtonRunsTheChosenFormatsAndTellsTheProgramHowItEnded) {
     Control<QCheckBox>("Checkxls")->setChecked(false);
     Control<QPushButton>("buexport")->click();
-    EXPECT_EQ(snapshots, 1);
-    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(host.snapshots, 1);
+    EXPECT_EQ(host.ended, std::vector<ExportRunResult::End>{ExportRunResult::End::Finished});
     EXPECT_EQ(dlg.LastRun().Ending, ExportRunResult::End::Finished);
     EXPECT_TRUE(fs::exists(exportDir.folder() + "results.csv"));
     EXPECT_TRUE(fs::exists(exportDir.folder() + "Results.html"));
@@ -97,7 +115,8 @@ TEST_F(TexpDlg, AutomaticRunShowsTheDialogAndRemovesAStaleSheet) {
     QWidget over;
     over.resize(800, 600);
     over.show();
-    dlg.RunAutomatic(&over);
+    EXPECT_EQ(dlg.RunAutomatic(&over).Ending, ExportRunResult::End::Finished);
+    EXPECT_TRUE(host.ended.empty());  // what follows an automatic run is the search's to decide
     EXPECT_TRUE(dlg.isVisible());
     EXPECT_FALSE(dlg.isModal());
     EXPECT_FALSE(fs::exists(exportDir.folder() + "results.xls"));
@@ -105,12 +124,12 @@ TEST_F(TexpDlg, AutomaticRunShowsTheDialogAndRemovesAStaleSheet) {
 }
 
 TEST_F(TexpDlg, ANoToTheWordQuestionUnchecksTheBox) {
-    dlg.SetSnapshotProvider([this] {
+    host.snapshot = [this] {
         ExportSnapshot s = test::SampleExportSnapshot(exportDir.folder());
         s.ProgramFolder = programDir.folder();
         s.ResultCount = 1001;
         return s;
-    });
+    };
     Control<QCheckBox>("Checkdoc")->setChecked(true);
     boxes.Script({mrNo});
     dlg.buexportClick();
@@ -137,19 +156,16 @@ TEST_F(TexpDlg, ShowOffersTheWordDocumentAndClosingSavesTheSettings) {
     EXPECT_TRUE(stored.ExportToDOC);
     EXPECT_TRUE(stored.AutoExport);
 
-    Texp_dlg fresh;
+    Texp_dlg fresh(host, abortFlag);
     fresh.ApplySettings(stored);
     EXPECT_EQ(fresh.Settings(), stored);
 }
 
 TEST_F(TexpDlg, HelpAndXmlSettingsGoThroughTheMainWindow) {
-    int topic = 0, preferences = 0;
-    dlg.SetShowHelpTopic([&topic](int t) { topic = t; });
-    dlg.SetOpenXmlPreferences([&preferences] { ++preferences; });
     Control<QPushButton>("Buhelp")->click();
     Control<QPushButton>("BuXMLSettings")->click();
-    EXPECT_EQ(topic, 10029);
-    EXPECT_EQ(preferences, 1);
+    EXPECT_EQ(host.topics, std::vector<int>{10029});
+    EXPECT_EQ(host.xmlPreferences, 1);
 }
 
 }  // namespace

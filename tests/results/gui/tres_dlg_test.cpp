@@ -19,20 +19,35 @@
 namespace tf {
 namespace {
 
+// The rest of the program as the result window sees it.
+class WindowHost final : public ResultWindowHost {
+public:
+    std::string exportFolder;
+    bool warnOn = false;
+    int turnedOff = 0;
+    std::vector<int> helpTopics;
+    bool loadButton = true;
+    SearchFacts loadedFacts;
+
+    bool WarnImportantOn() override { return warnOn; }
+    void TurnImportantWarningOff() override {
+        warnOn = false;
+        ++turnedOff;
+    }
+    void ShowHelpTopic(int topic) override { helpTopics.push_back(topic); }
+    void SetLoadResultVisible(bool visible) override { loadButton = visible; }
+    std::string AssociatedProgram(const std::string& path) override { return "  /usr/bin/viewer " + path + " "; }
+    std::string FileOwner(const std::string&) override { return "anna@host"; }
+    std::string ExportFolder() override { return exportFolder; }
+    SearchFacts LoadedResultFacts() override { return loadedFacts; }
+};
+
 class TresDlgTest : public ::testing::Test {
 protected:
     void SetUp() override {
         SetActiveLanguage(LangGerman);
         dlg.SetMessageService(&boxes);
-        dlg.SetExportFolder(exportDir.folder());
-        ResultWindowHooks hooks;
-        hooks.WarnImportantOn = [this] { return warnOn; };
-        hooks.TurnImportantWarningOff = [this] { warnOn = false; ++turnedOff; };
-        hooks.ShowHelpTopic = [this](int topic) { helpTopics.push_back(topic); };
-        hooks.SetLoadResultVisible = [this](bool visible) { loadButton = visible; };
-        hooks.AssociatedProgram = [](const std::string& path) { return "  /usr/bin/viewer " + path + " "; };
-        hooks.FileOwner = [](const std::string&) { return std::string("anna@host"); };
-        dlg.SetHooks(hooks);
+        host.exportFolder = exportDir.folder();
     }
 
     // Two groups: "AAAA" with a.txt (1,234,567 bytes) and driver.sys in /w/, "BBBB" with two files in /v/.
@@ -56,11 +71,12 @@ protected:
     test::ScopedHome home;
     test::TempDir exportDir;
     test::FakeMessageService boxes;
-    Tres_dlg dlg;
-    bool warnOn = false;
-    int turnedOff = 0;
-    std::vector<int> helpTopics;
-    bool loadButton = true;
+    WindowHost host;
+    Tres_dlg dlg{host};
+    bool& warnOn = host.warnOn;
+    int& turnedOff = host.turnedOff;
+    std::vector<int>& helpTopics = host.helpTopics;
+    bool& loadButton = host.loadButton;
 };
 
 TEST_F(TresDlgTest, ShowsTheSearchAsATreeAndSumsTheMarkedFiles) {
@@ -81,7 +97,7 @@ TEST_F(TresDlgTest, ShowsTheSearchAsATreeAndSumsTheMarkedFiles) {
     EXPECT_EQ(Index({0, 0}, ColPath).data().toString(), QStringLiteral("/w/"));
     EXPECT_EQ(Index({0, 0}, ColDate).data().toString(), QStringLiteral("23.12.2004 12:00:00"));
     EXPECT_EQ(Index({0, 0}).data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
-    EXPECT_EQ(Model().headerData(ColPath, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Pfad"));
+    EXPECT_EQ(Model().headerData(ColPath, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Dateipfad"));
 
     dlg.UpdateSelectionInfo(1);
     EXPECT_EQ(Label("lbl_filecount"), QStringLiteral("0 Dateien"));
@@ -264,6 +280,27 @@ TEST_F(TresDlgTest, LayoutFollowsTheClientArea) {
     EXPECT_EQ(details->width(), tree->width());
     EXPECT_EQ(dlg.findChild<QLabel*>(QStringLiteral("freesize"))->x(),
               dlg.findChild<QLabel*>(QStringLiteral("Lbl_progr"))->x());
+}
+
+// A switch of the language used to leave the column captions in the old one.
+TEST_F(TresDlgTest, ColumnCaptionsFollowTheLanguageAndTheDatesOfTheResult) {
+    const auto caption = [this](int column) {
+        return Model().headerData(column, Qt::Horizontal, Qt::DisplayRole).toString().toStdString();
+    };
+    SearchResult result = Result();
+    result.Facts.DateIsAccess = true;
+    dlg.BuildResultTree(result);
+    EXPECT_EQ(caption(ColName), "Hash / Dateiname");
+    EXPECT_EQ(caption(ColDate), "Letzter Zugriff");
+    SetActiveLanguage(LangEnglish);
+    EXPECT_EQ(caption(ColName), "Hash / file name");
+    EXPECT_EQ(caption(ColPath), "File path");
+    EXPECT_EQ(caption(ColDate), "Last access");
+    result.Facts.DateIsAccess = false;
+    dlg.BuildResultTree(result);
+    EXPECT_EQ(caption(ColDate), "Last write");
+    SetActiveLanguage(LangGerman);
+    EXPECT_EQ(caption(ColDate), "Letzte \u00C4nderung");
 }
 
 }  // namespace

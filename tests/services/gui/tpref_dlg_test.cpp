@@ -15,6 +15,9 @@
 
 #include "app/folders.h"
 #include "platform/no_system_restore.h"
+#include "services/process_priority_choice.h"
+#include "services/restore_points.h"
+#include "platform/desktop_shell.h"
 #include "services/atomic_file.h"
 #include "services/gui/ttips.h"
 #include "services/inis.h"
@@ -31,6 +34,39 @@
 namespace tf {
 namespace {
 
+// The program as the preferences see it; the tips window, when a test has one, hangs on it too.
+class PrefHost final : public PreferencesHost, public TipsHost {
+public:
+    QWidget mainWindow;
+    Tpref_dlg* dlg = nullptr;
+    Ttips* tips = nullptr;
+    std::vector<int32_t> topics;
+    std::vector<std::string> chooserCaptions;
+    std::optional<std::string> chosenFolder;
+    std::string exportFolder;  // the main window's
+    int exportDialogShown = 0;
+
+    void ShowMainWindow() override { mainWindow.show(); }
+    void ShowExportDialog() override { ++exportDialogShown; }
+    void ShowTips() override {}
+    void TipsOnStartChanged(bool on) override {
+        if (tips)
+            tips->CheckTipOnStart()->setChecked(on);
+    }
+    std::string ExportFolder() override { return exportFolder; }
+    void SetExportFolder(const std::string& folder) override { exportFolder = folder; }
+    void ShowHelpTopic(int32_t topic) override { topics.push_back(topic); }
+    std::optional<std::string> ChooseFolder(QWidget*, const QString& caption, const QString&) override {
+        chooserCaptions.push_back(caption.toStdString());
+        return chosenFolder;
+    }
+    void PrintHtml(QWidget*, const QString&) override {}
+    void StartTipsTurnedOff() override {
+        if (dlg)
+            dlg->StartTipsTurnedOff();
+    }
+};
+
 class PrefDlgTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -43,6 +79,9 @@ protected:
     }
     void TearDown() override {
         dlg.reset();
+        SetAppSystemRestore(nullptr);
+        SetAppProcessPriority(nullptr);
+        SetAppDesktopShell(nullptr);
         ProgramFolder() = savedProgram;
         LanguageFile() = savedLanguageFile;
         StepLog() = savedStepLog;
@@ -51,26 +90,12 @@ protected:
     }
 
     Tpref_dlg& Make(SystemRestore* restore = nullptr, MessageService* messages = nullptr) {
-        TPrefDlgLinks links;
-        links.MainWindow = &mainWindow;
-        links.ExportDialog = &exportDialog;
-        links.ShowHelpTopic = [this](QWidget* caller, int32_t topic) {
-            EXPECT_EQ(caller, dlg.get());
-            topics.push_back(topic);
-        };
-        links.SetResultColumns = [this](const std::array<std::string, 4>& c) { columns.assign(c.begin(), c.end()); };
-        links.Restore = restore ? restore : &restoreFake;
-        links.Priority = &priority;
-        links.Shell = &shell;
-        links.Messages = messages ? messages : &boxes;
-        links.ChooseFolder = [this](QWidget*, const QString& caption) {
-            chooserCaptions.push_back(caption.toStdString());
-            return chosenFolder;
-        };
-        links.PrintHtml = [](QWidget*, const QString&) {};
-        links.GetExportFolder = [this] { return exportFolder; };
-        links.SetExportFolder = [this](const std::string& folder) { exportFolder = folder; };
-        dlg = std::make_unique<Tpref_dlg>(links);
+        SetAppSystemRestore(restore ? restore : &restoreFake);
+        SetAppProcessPriority(&priority);
+        SetAppDesktopShell(&shell);
+        dlg = std::make_unique<Tpref_dlg>(host);
+        dlg->SetMessageService(messages ? messages : &boxes);
+        host.dlg = dlg.get();
         return *dlg;
     }
     template <class W>
@@ -94,19 +119,18 @@ protected:
 
     test::ScopedHome home;
     test::TempDir program;
-    QWidget mainWindow;
-    QWidget exportDialog;
+    PrefHost host;
+    QWidget& mainWindow = host.mainWindow;
     test::FakeSystemRestore restoreFake;
     test::FakeProcessPriority priority;
     test::FakeDesktopShell shell;
     test::FakeMessageService boxes;
-    std::vector<int32_t> topics;
-    std::vector<std::string> columns;
-    std::vector<std::string> chooserCaptions;
-    std::optional<std::string> chosenFolder;
+    std::vector<int32_t>& topics = host.topics;
+    std::vector<std::string>& chooserCaptions = host.chooserCaptions;
+    std::optional<std::string>& chosenFolder = host.chosenFolder;
     std::unique_ptr<Tpref_dlg> dlg;
     std::string savedProgram, savedLanguageFile;
-    std::string exportFolder;  // the main window's
+    std::string& exportFolder = host.exportFolder;
     StepLogState savedStepLog;
 };
 
@@ -268,7 +292,7 @@ TEST_F(PrefDlgTest, PagingKeysAndEscCloseFromAnyControlAndF1OpensHelp) {
 
 TEST_F(PrefDlgTest, AfterTheExportDialogOpenedThemCloseNoLongerShowsTheMainWindow) {
     Make();
-    dlg->SetPreferencesCaller(&exportDialog);
+    dlg->SetCalledByExportDialog();
     dlg->show();
     Click("buclose");
     EXPECT_FALSE(dlg->isVisible());
@@ -337,14 +361,12 @@ TEST_F(PrefDlgTest, LanguageSwitchChangesEveryTextAndIsStoredAtOnce) {
     EXPECT_EQ(LanguageFile(), program.folder() + "lang/english.lng");
     EXPECT_EQ(dlg->windowTitle(), QStringLiteral("Tandriflex - Settings"));
     EXPECT_EQ(Grid()->horizontalHeaderItem(0)->text(), QStringLiteral("Extensions;"));
-    EXPECT_EQ(columns, (std::vector<std::string>{"Hash / file name", "Size (Bytes)", "File path", "Datum"}));
     EXPECT_EQ(ReadRegInteger(RegRoot::CurrentUser, ProgramKey, "Language", 0), 2);
 
     combo->setCurrentIndex(0);  // no German file in this program folder: the file stays
     dlg->advlanguageChange();
     EXPECT_EQ(ActiveLanguage(), LangGerman);
     EXPECT_EQ(LanguageFile(), program.folder() + "lang/english.lng");
-    EXPECT_EQ(columns[3], "Datum");
     EXPECT_EQ(ReadRegInteger(RegRoot::CurrentUser, ProgramKey, "Language", 0), 1);
 }
 
@@ -400,8 +422,9 @@ TEST_F(PrefDlgTest, ChosenExportFolderTakesEffectAtOnce) {
 
 TEST_F(PrefDlgTest, TheTipsBoxFollowsThePreferenceAndUncheckingItTurnsTipsOffAtOnce) {
     Make();
-    Ttips tips;
-    dlg->SetTipsWindow(&tips);
+    Ttips tips(host);
+    host.tips = &tips;
+    tips.CheckTipOnStart()->setChecked(dlg->TipsOnStartChecked());
     Preferences stored;
     stored.ShowTips = false;
     SavePreferences(stored);
@@ -427,9 +450,9 @@ TEST_F(PrefDlgTest, TheTipsBoxFollowsThePreferenceAndUncheckingItTurnsTipsOffAtO
     EXPECT_FALSE(LoadPreferences().CheckSysExt);
 
     dlg.reset();  // a tips window that outlives the preferences no longer reaches them
+    host.dlg = nullptr;
     tips.CheckTipOnStart()->setChecked(true);
     tips.CheckTipOnStart()->click();
-    EXPECT_FALSE(tips.OnStartTipsTurnedOff);
 }
 
 }  // namespace

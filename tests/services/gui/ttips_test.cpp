@@ -51,7 +51,11 @@ protected:
 
     test::TempDir program;
     test::FakeMessageService boxes;
-    Ttips tips;
+    struct Host final : TipsHost {
+        int turnedOff = 0;
+        void StartTipsTurnedOff() override { ++turnedOff; }
+    } host;
+    Ttips tips{host};
     std::string savedProgram, savedLanguageFile;
 };
 
@@ -104,8 +108,7 @@ TEST_F(TipsTest, CloseAndEscEndWithOkAndUncheckingTheBoxTurnsTipsOff) {
     tips.reject();  // Esc
     EXPECT_EQ(tips.result(), QDialog::Accepted);
 
-    int turnedOff = 0;
-    tips.OnStartTipsTurnedOff = [&turnedOff] { ++turnedOff; };
+    const int& turnedOff = host.turnedOff;
     QCheckBox* box = tips.CheckTipOnStart();
     ASSERT_TRUE(box->isChecked());
     tips.SetStartingUp(true);

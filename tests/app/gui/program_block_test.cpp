@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include "app/folders.h"
+#include "app/gui/program_block.h"
+#include "app/gui/tjobform.h"
+#include "results/export/export_snapshot.h"
+#include "services/language.h"
+#include "support/fake_message_service.h"
+#include "support/fake_power_off.h"
+#include "support/fake_power_status.h"
+#include "support/fake_screen_saver.h"
+#include "support/scoped_home.h"
+#include "support/test_env.h"
+
+namespace tf {
+namespace {
+
+class ProgramBlockTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ProgramFolder() = test::ProgramDir();
+        messages.InstallAsApp();
+        SetActiveLanguage(LangGerman);
+    }
+    void TearDown() override { SetActiveLanguage(LangGerman); }
+
+    template <class W>
+    static W* Find(QWidget& window, const char* name) {
+        W* w = window.findChild<W*>(QString::fromLatin1(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+
+    test::ScopedHome home;
+    test::FakeMessageService messages;
+    test::FakePowerOff powerOff;
+    test::FakePowerStatus power;
+    test::FakeScreenSaver screenSaver;
+};
+
+// A window whose wire stayed empty did nothing when used; each reaches the others through the program.
+TEST_F(ProgramBlockTest, EveryWindowReachesTheOthersThroughTheProgram) {
+    ProgramBlock program(CommandLine{}, powerOff, power, screenSaver);
+    THauptform& main = program.MainWindow();
+
+    Find<QPushButton>(main, "buload")->click();
+    EXPECT_TRUE(program.JobWindow().isVisible());
+    EXPECT_FALSE(main.isVisible());
+    program.JobWindow().BuCancelClick();
+    EXPECT_TRUE(main.isVisible());
+
+    program.ShowPreferences();
+    ASSERT_TRUE(program.Preferences().isVisible());
+    Find<QPushButton>(program.Preferences(), "BuShowExport")->click();  // "Display export dialog"
+    EXPECT_TRUE(program.ExportWindow().isVisible());
+
+    program.ExportWindow().BuXMLSettingsClick();
+    EXPECT_TRUE(program.Preferences().CalledByExportDialog());
+    EXPECT_EQ(Find<QTabWidget>(program.Preferences(), "PageControl1")->currentWidget()->objectName(),
+              QStringLiteral("Tab_XML"));
+
+    // The tips' start box and the preference follow each other.
+    Find<QCheckBox>(program.Preferences(), "checktipsdlg")->setChecked(false);
+    EXPECT_FALSE(program.TipsWindow().CheckTipOnStart()->isChecked());
+    Find<QCheckBox>(program.Preferences(), "checktipsdlg")->setChecked(true);
+    EXPECT_TRUE(program.TipsWindow().CheckTipOnStart()->isChecked());
+    program.TipsWindow().SetStartingUp(false);
+    program.TipsWindow().CheckTipOnStart()->click();
+    EXPECT_FALSE(Find<QCheckBox>(program.Preferences(), "checktipsdlg")->isChecked());
+    EXPECT_FALSE(tf::LoadPreferences().ShowTips);
+
+    // The result window saves where the main window looks for the saved result.
+    program.ResultWindow().Ergebnissichern1Click();
+    program.Activated();
+    EXPECT_FALSE(Find<QPushButton>(main, "BuLoadResult")->isHidden());
+    messages.Script({mrYes});
+    program.ResultWindow().mn_deltreedataClick();
+    EXPECT_TRUE(Find<QPushButton>(main, "BuLoadResult")->isHidden());
+}
+
+// The export named the job window's method as it stood, not the one the search used.
+TEST_F(ProgramBlockTest, AnExportNamesTheMethodTheSearchUsedEvenAfterTheJobChanged) {
+    test::TempDir tree;
+    tree.write("a/x.txt", "twins");
+    tree.write("b/y.txt", "twins");
+    ProgramBlock program(CommandLine{}, powerOff, power, screenSaver);
+    TJobForm& job = program.JobWindow();
+    job.Job().Modify([&](JobSettings& j) {
+        j.lb_paths = {tree.folder()};
+        j.grp_calc.SetItemIndex(JobSettings::CalcMd5);
+        j.DateKind.SetItemIndex(JobSettings::rd_change);
+        j.SetDescription("Twins");
+    });
+    program.RunSearch(job.Settings());
+    ASSERT_TRUE(program.LastResult());
+
+    job.Job().Modify([](JobSettings& j) {
+        j.grp_calc.SetItemIndex(JobSettings::CalcSha1);
+        j.DateKind.SetItemIndex(JobSettings::rd_access);
+        j.SetDescription("Something else");
+        j.chk_option_folder = false;
+    });
+    const ExportSnapshot snapshot = program.TakeSnapshot();
+    EXPECT_EQ(snapshot.HashType, JobSettings::CalcMd5);
+    EXPECT_FALSE(snapshot.DateIsAccess);
+    EXPECT_EQ(snapshot.JobDescription, "Twins");
+    EXPECT_TRUE(snapshot.FolderProtection);
+    EXPECT_EQ(snapshot.ResultCount, 2);
+    EXPECT_EQ(snapshot.FileCount, program.LastResult()->Facts.FileCount);
+    // The main window's show made the stored language active; the caption is that of the last write.
+    EXPECT_EQ(snapshot.Columns[3].Caption, DefaultExportColumns(ActiveLanguage(), false)[3].Caption);
+}
+
+}  // namespace
+}  // namespace tf
