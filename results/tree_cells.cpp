@@ -98,7 +98,7 @@ bool IsImportantExtension(const std::string& path) {
     return !ext.empty() && std::string_view(".drv,.dll,.ini,.sys").find(ext) != std::string_view::npos;
 }
 
-bool WarnImportantExtensions(ResultTree& tree, bool& warningOn, const ImportantExtensionQuestions& questions) {
+bool WarnImportantExtensions(ResultTree& tree, bool& warningOn, ImportantExtensionQuestions& questions) {
     if (!warningOn)
         return false;
     bool unmarked = false;

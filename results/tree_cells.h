@@ -52,15 +52,18 @@ std::string ExtractFileExt(const std::string& path);
 // The lower-cased extension is a non-empty part of ".drv,.dll,.ini,.sys" (so ".d" and ".sy" match too).
 bool IsImportantExtension(const std::string& path);
 
-struct ImportantExtensionQuestions {
+// The two questions of the warning, asked by the window.
+class ImportantExtensionQuestions {
+public:
+    virtual ~ImportantExtensionQuestions() = default;
     // The warning for one file; true keeps it marked.
-    std::function<bool(const std::string& fullPath)> KeepMarked;
+    virtual bool KeepMarked(const std::string& fullPath) = 0;
     // Whether to go on warning; false turns the warning off.
-    std::function<bool()> AskAgain;
+    virtual bool AskAgain() = 0;
 };
 
 // Asks about every marked file with an important extension, in tree order, while WarningOn holds;
 // a file answered No is unmarked. True when at least one file was unmarked.
-bool WarnImportantExtensions(ResultTree& tree, bool& warningOn, const ImportantExtensionQuestions& questions);
+bool WarnImportantExtensions(ResultTree& tree, bool& warningOn, ImportantExtensionQuestions& questions);
 
 }  // namespace tf

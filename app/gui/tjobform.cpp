@@ -135,10 +135,7 @@ std::string TJobForm::JobFolderOrDefault() const { return JobFolder().empty() ? 
 void TJobForm::ControlChanged(const std::function<void(JobSettings&)>& store, bool marks) {
     if (!showing_) {
         storing_ = true;
-        try {
-            model_.Modify(store);
-        } catch (...) {
-        }
+        model_.Modify(store);
         storing_ = false;
         ShowJob();
     }
@@ -147,10 +144,7 @@ void TJobForm::ControlChanged(const std::function<void(JobSettings&)>& store, bo
 }
 
 void TJobForm::Command(const std::function<void(JobSettings&)>& edit) {
-    try {
-        model_.Modify(edit);
-    } catch (...) {
-    }
+    model_.Modify(edit);
     jobModified_ = true;
 }
 
@@ -159,68 +153,65 @@ void TJobForm::ShowJob() {
         return;
     showing_ = true;
     const J& j = model_.Settings();
-    try {
-        chk_recursive->setChecked(j.chk_recursive);
-        SetText(Ed_Folder, Show(j.Ed_Folder));
-        std::vector<QString> paths;
-        for (const auto& p : j.lb_paths)
-            paths.push_back(Show(p));
-        SetEntries(lb_paths, paths, {});
+    chk_recursive->setChecked(j.chk_recursive);
+    SetText(Ed_Folder, Show(j.Ed_Folder));
+    std::vector<QString> paths;
+    for (const auto& p : j.lb_paths)
+        paths.push_back(Show(p));
+    SetEntries(lb_paths, paths, {});
 
-        chk_files_all->setChecked(j.chk_files_all);
-        std::vector<QString> masks;
-        for (const auto& m : j.lb_files)
-            masks.push_back(Utf8(m));
-        SetEntries(lb_files, masks, {});
-        SetCheckedItem(maskKind_, j.MaskKind.ItemIndex());
-        chk_files_UseAttr->setChecked(j.chk_files_UseAttr);
-        chk_files_hidden->setChecked(j.chk_files_hidden);
-        chk_files_system->setChecked(j.chk_files_system);
-        chk_files_readonly->setChecked(j.chk_files_readonly);
-        chk_files_archive->setChecked(j.chk_files_archive);
-        chk_files_compressed->setChecked(j.chk_files_compressed);
-        chk_files_UseSizes->setChecked(j.chk_files_UseSizes);
-        SetCheckedItem(sizeMode_, j.SizeMode.ItemIndex());
-        SetText(ed_abs_size, Utf8(j.ed_abs_size));
-        SetText(ed_size_upto, Utf8(j.ed_size_upto));
-        SetText(ed_size_smaller, Utf8(j.ed_size_smaller));
-        SetText(ed_range_start, Utf8(j.ed_range_start));
-        SetText(ed_range_end, Utf8(j.ed_range_end));
-        chk_files_UseDates->setChecked(j.chk_files_UseDates);
-        SetCheckedItem(dateMode_, j.DateMode.ItemIndex());
-        dt_abs->setDate(DayNumberToDate(j.dt_abs));
-        dt_from->setDate(DayNumberToDate(j.dt_from));
-        dt_to->setDate(DayNumberToDate(j.dt_to));
-        SetCheckedItem(dateKind_, j.DateKind.ItemIndex());
+    chk_files_all->setChecked(j.chk_files_all);
+    std::vector<QString> masks;
+    for (const auto& m : j.lb_files)
+        masks.push_back(Utf8(m));
+    SetEntries(lb_files, masks, {});
+    SetCheckedItem(maskKind_, j.MaskKind.ItemIndex());
+    chk_files_UseAttr->setChecked(j.chk_files_UseAttr);
+    chk_files_hidden->setChecked(j.chk_files_hidden);
+    chk_files_system->setChecked(j.chk_files_system);
+    chk_files_readonly->setChecked(j.chk_files_readonly);
+    chk_files_archive->setChecked(j.chk_files_archive);
+    chk_files_compressed->setChecked(j.chk_files_compressed);
+    chk_files_UseSizes->setChecked(j.chk_files_UseSizes);
+    SetCheckedItem(sizeMode_, j.SizeMode.ItemIndex());
+    SetText(ed_abs_size, Utf8(j.ed_abs_size));
+    SetText(ed_size_upto, Utf8(j.ed_size_upto));
+    SetText(ed_size_smaller, Utf8(j.ed_size_smaller));
+    SetText(ed_range_start, Utf8(j.ed_range_start));
+    SetText(ed_range_end, Utf8(j.ed_range_end));
+    chk_files_UseDates->setChecked(j.chk_files_UseDates);
+    SetCheckedItem(dateMode_, j.DateMode.ItemIndex());
+    dt_abs->setDate(DayNumberToDate(j.dt_abs));
+    dt_from->setDate(DayNumberToDate(j.dt_from));
+    dt_to->setDate(DayNumberToDate(j.dt_to));
+    SetCheckedItem(dateKind_, j.DateKind.ItemIndex());
 
-        std::vector<QString> excludes;
-        std::vector<int> checks;
-        for (const auto& e : j.lb_excludes) {
-            excludes.push_back(Show(e.Text));
-            checks.push_back(e.Checked ? 1 : 0);
-        }
-        SetEntries(lb_excludes, excludes, checks);
-        SetText(ed_exclude, Show(j.ed_exclude));
-
-        SetCheckedItem(calc_, j.grp_calc.ItemIndex());
-        chk_use_vorthane->setChecked(j.chk_use_vorthane);
-        chk_b2b->setChecked(j.chk_b2b);
-        chk_use_secure->setChecked(j.chk_use_secure);
-        chk_use_unsecure->setChecked(j.chk_use_unsecure);
-        chk_filename_noext->setChecked(j.chk_filename_noext);
-        chk_filename_ext->setChecked(j.chk_filename_ext);
-        chk_filesize->setChecked(j.chk_filesize);
-        chk_filedate->setChecked(j.chk_filedate);
-
-        chk_export_auto->setChecked(j.chk_export_auto);
-        chk_option_autoshutdown->setChecked(j.chk_option_autoshutdown);
-        chk_option_folder->setChecked(j.chk_option_folder);
-
-        SetText(ed_description, Utf8(j.ed_description));
-        lbl_description->setText(Utf8(j.lbl_description));
-        SetText(Ed_filename, Show(j.Ed_filename));
-    } catch (...) {
+    std::vector<QString> excludes;
+    std::vector<int> checks;
+    for (const auto& e : j.lb_excludes) {
+        excludes.push_back(Show(e.Text));
+        checks.push_back(e.Checked ? 1 : 0);
     }
+    SetEntries(lb_excludes, excludes, checks);
+    SetText(ed_exclude, Show(j.ed_exclude));
+
+    SetCheckedItem(calc_, j.grp_calc.ItemIndex());
+    chk_use_vorthane->setChecked(j.chk_use_vorthane);
+    chk_b2b->setChecked(j.chk_b2b);
+    chk_use_secure->setChecked(j.chk_use_secure);
+    chk_use_unsecure->setChecked(j.chk_use_unsecure);
+    chk_filename_noext->setChecked(j.chk_filename_noext);
+    chk_filename_ext->setChecked(j.chk_filename_ext);
+    chk_filesize->setChecked(j.chk_filesize);
+    chk_filedate->setChecked(j.chk_filedate);
+
+    chk_export_auto->setChecked(j.chk_export_auto);
+    chk_option_autoshutdown->setChecked(j.chk_option_autoshutdown);
+    chk_option_folder->setChecked(j.chk_option_folder);
+
+    SetText(ed_description, Utf8(j.ed_description));
+    lbl_description->setText(Utf8(j.lbl_description));
+    SetText(Ed_filename, Show(j.Ed_filename));
     showing_ = false;
     ApplyEnableRules();
 }
@@ -459,12 +450,9 @@ void TJobForm::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (event->spontaneous())
         return;
-    try {
-        if (ReadRegBool(RegRoot::CurrentUser, ProgramKey, "VorthaneHint", true)) {
-            host_.ShowHintTopic(this, 10062);
-            WriteRegBool(RegRoot::CurrentUser, ProgramKey, "VorthaneHint", false);
-        }
-    } catch (...) {
+    if (ReadRegBool(RegRoot::CurrentUser, ProgramKey, "VorthaneHint", true)) {
+        host_.ShowHintTopic(this, 10062);
+        WriteRegBool(RegRoot::CurrentUser, ProgramKey, "VorthaneHint", false);
     }
     BuildPresetMenu();
 }
@@ -492,11 +480,7 @@ void TJobForm::BuAddFolderClick() {
 }
 
 void TJobForm::AddDrives(int driveType) {
-    std::vector<Drive> drives;
-    try {
-        drives = host_.Drives();
-    } catch (...) {
-    }
+    const std::vector<Drive> drives = host_.Drives();
     Command([&](J& j) {
         for (const auto& d : drives)
             if (static_cast<int>(d.Type) == driveType && IsFolder(d.Root))
@@ -600,7 +584,9 @@ void TJobForm::BuSaveJobClick() {
         ShowBox(lang_->Ids(text) + "\r\n" + Show(detail).toStdString(), MsgKind::Error,
                 ButtonSet(MsgButton::Cancel));
     } catch (...) {
+        // Not saved: the job stays modified, and the user is told so.
         jobModified_ = true;
+        ShowBox(lang_->Ids(kJobSaveFailed), MsgKind::Error, ButtonSet(MsgButton::Cancel));
     }
 }
 
@@ -609,6 +595,7 @@ void TJobForm::LoadJobFile(const std::string& fileName) {
     try {
         job = ReadJobFile(fileName, Settings(), TodayDayNumber());
     } catch (...) {
+        job.reset();  // a file that cannot be read is reported as a damaged one
     }
     if (!job) {
         ShowBox(LangText("ID5051"), MsgKind::Error, ButtonSet(MsgButton::Cancel));
@@ -640,60 +627,54 @@ void TJobForm::BuSearchJobFileClick() {
 }
 
 void TJobForm::BuNewJobClick() {
-    try {
-        if (jobModified_ &&
-            ShowBox(LangText("ID5048"), MsgKind::Warning, MsgButton::Yes | MsgButton::No) == mrYes)
-            BuSaveJobClick();
-        Command([](J& j) {
-            j.lb_files.clear();
-            j.lb_excludes.Clear();
-            j.lb_paths.clear();
-            j.chk_option_folder = true;
-            j.grp_calc.SetItemIndex(J::CalcMd5);
-        });
-        const std::string description =
-            dialogs_->InputBox(this, LangText("ID5021"), LangText("ID5039"), LangText("ID5040"));
-        model_.Modify([&](J& j) { j.SetDescription(description); });
-        BuSearchJobFileClick();
-        BuPathClick(BuPath);
-    } catch (...) {
-    }
+    if (jobModified_ &&
+        ShowBox(LangText("ID5048"), MsgKind::Warning, MsgButton::Yes | MsgButton::No) == mrYes)
+        BuSaveJobClick();
+    Command([](J& j) {
+        j.lb_files.clear();
+        j.lb_excludes.Clear();
+        j.lb_paths.clear();
+        j.chk_option_folder = true;
+        j.grp_calc.SetItemIndex(J::CalcMd5);
+    });
+    const std::string description =
+        dialogs_->InputBox(this, LangText("ID5021"), LangText("ID5039"), LangText("ID5040"));
+    model_.Modify([&](J& j) { j.SetDescription(description); });
+    BuSearchJobFileClick();
+    BuPathClick(BuPath);
 }
 
 // ---- presets ------------------------------------------------------------------------------------
 
 void TJobForm::BuildPresetMenu() {
-    try {
-        if (popExtensions_->isVisible())
-            popExtensions_->deleteLater();
-        else
-            delete popExtensions_;
-        popExtensions_ = new QMenu(lb_files);
-        popExtensions_->setObjectName(QStringLiteral("PopExtensions"));
-        const std::string folder = PresetFolder(ProgramFolder());
-        if (!IsFolder(folder)) {
-            ShowBox(LangText("ID2016"), MsgKind::Error, ButtonSet(MsgButton::Cancel));
-            return;
+    if (popExtensions_->isVisible())
+        popExtensions_->deleteLater();
+    else
+        delete popExtensions_;
+    popExtensions_ = new QMenu(lb_files);
+    popExtensions_->setObjectName(QStringLiteral("PopExtensions"));
+    const std::string folder = PresetFolder(ProgramFolder());
+    if (!IsFolder(folder)) {
+        ShowBox(LangText("ID2016"), MsgKind::Error, ButtonSet(MsgButton::Cancel));
+        return;
+    }
+    const int language = ActiveLanguage();
+    presetFile_ = PresetFileName(folder, language, rd_wildcards->isChecked());
+    const QString all = Utf8(PresetAllCaption(language));
+    for (const auto& group : ReadPresetGroups(presetFile_)) {
+        QMenu* sub = popExtensions_->addMenu(MenuText(group.Name));
+        QAction* whole = sub->addAction(all);
+        whole->setData(all);
+        whole->setProperty("group", Utf8(group.Name));
+        sub->addSeparator();
+        for (const auto& mask : group.Masks) {
+            QAction* a = sub->addAction(MenuText(mask));
+            a->setData(Utf8(mask));
+            a->setProperty("group", Utf8(group.Name));
         }
-        const int language = ActiveLanguage();
-        presetFile_ = PresetFileName(folder, language, rd_wildcards->isChecked());
-        const QString all = Utf8(PresetAllCaption(language));
-        for (const auto& group : ReadPresetGroups(presetFile_)) {
-            QMenu* sub = popExtensions_->addMenu(MenuText(group.Name));
-            QAction* whole = sub->addAction(all);
-            whole->setData(all);
-            whole->setProperty("group", Utf8(group.Name));
-            sub->addSeparator();
-            for (const auto& mask : group.Masks) {
-                QAction* a = sub->addAction(MenuText(mask));
-                a->setData(Utf8(mask));
-                a->setProperty("group", Utf8(group.Name));
-            }
-            for (QAction* a : sub->actions())
-                if (!a->isSeparator())
-                    connect(a, &QAction::triggered, this, [this, a] { PresetItemClick(a); });
-        }
-    } catch (...) {
+        for (QAction* a : sub->actions())
+            if (!a->isSeparator())
+                connect(a, &QAction::triggered, this, [this, a] { PresetItemClick(a); });
     }
 }
 
@@ -703,39 +684,32 @@ void TJobForm::PresetItemClick(QAction* item) {
     jobModified_ = true;
     if (!item)
         return;
-    try {
-        const std::string caption = item->data().toString().toStdString();
-        std::vector<std::string> masks;
-        if (!IsWholeGroupCaption(caption))
-            masks.push_back(caption);
-        else
-            masks = ReadPresetGroup(presetFile_, item->property("group").toString().toStdString());
-        Command([&](J& j) { j.lb_files.insert(j.lb_files.end(), masks.begin(), masks.end()); });
-    } catch (...) {
-    }
+    const std::string caption = item->data().toString().toStdString();
+    std::vector<std::string> masks;
+    if (!IsWholeGroupCaption(caption))
+        masks.push_back(caption);
+    else
+        masks = ReadPresetGroup(presetFile_, item->property("group").toString().toStdString());
+    Command([&](J& j) { j.lb_files.insert(j.lb_files.end(), masks.begin(), masks.end()); });
 }
 
 // ---- the search ---------------------------------------------------------------------------------
 
 bool TJobForm::ValidateJob() {
-    try {
-        if (Settings().lb_paths.empty()) {
-            const std::string folder = Settings().Ed_Folder;
-            if (!IsFolder(folder)) {
-                ShowBox(LangText("ID5063"), MsgKind::Error, ButtonSet(MsgButton::Cancel));
-                BuPathClick(BuPath);
-                return false;
-            }
-            // Taken for this search: no change the user made.
-            model_.Modify([&](J& j) { j.lb_paths.push_back(folder); });
+    if (Settings().lb_paths.empty()) {
+        const std::string folder = Settings().Ed_Folder;
+        if (!IsFolder(folder)) {
+            ShowBox(LangText("ID5063"), MsgKind::Error, ButtonSet(MsgButton::Cancel));
+            BuPathClick(BuPath);
+            return false;
         }
-        if (jobModified_ &&
-            ShowBox(LangText("ID5048"), MsgKind::Warning, MsgButton::Yes | MsgButton::No) == mrYes)
-            BuSaveJobClick();
-        return true;
-    } catch (...) {
-        return false;
+        // Taken for this search: no change the user made.
+        model_.Modify([&](J& j) { j.lb_paths.push_back(folder); });
     }
+    if (jobModified_ &&
+        ShowBox(LangText("ID5048"), MsgKind::Warning, MsgButton::Yes | MsgButton::No) == mrYes)
+        BuSaveJobClick();
+    return true;
 }
 
 void TJobForm::BuStartClick() {

@@ -84,13 +84,8 @@ int ExportRun::XmlStep(const ExportSnapshot& snap, ExportOutcome& outcome) {
         host_.Message("XML-Export Error Code:" + std::to_string(code), MsgKind::Error, ButtonSet(MsgButton::Ok));
         return code;
     }
-    if (snap.XmlToZip && !outcome.FileName.empty()) {
-        try {
-            host_.PackExportFile(outcome.FileName);
-        } catch (...) {
-            // the archive side reports its own failures
-        }
-    }
+    if (snap.XmlToZip && !outcome.FileName.empty())
+        host_.PackExportFile(outcome.FileName);
     return 0;
 }
 

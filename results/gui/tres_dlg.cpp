@@ -405,25 +405,26 @@ bool Tres_dlg::WarnImportantExtensions() {
     if (!on)
         return false;
     FlagScope running(warnRunning_);
-    ImportantExtensionQuestions questions;
-    questions.KeepMarked = [this](const std::string& path) {
-        const int answer = Ask(Ids(4949) + "\r\n\r\n" + path, MsgKind::Warning, MsgButton::Yes | MsgButton::No);
-        activationFromOwnBox_ = true;
-        return answer != mrNo;
-    };
-    questions.AskAgain = [this] {
-        const int answer = Ask(Ids(4950), MsgKind::Confirmation, MsgButton::Yes | MsgButton::No);
-        activationFromOwnBox_ = true;
-        if (answer != mrNo)
-            return true;
-        host_.TurnImportantWarningOff();
-        return false;
-    };
-    try {
-        return tf::WarnImportantExtensions(*tree_, on, questions);
-    } catch (...) {
-        return false;
-    }
+    // The boxes of the walk; closing one activates this window again, which must not ask again.
+    struct Questions final : ImportantExtensionQuestions {
+        explicit Questions(Tres_dlg& dlg) : dlg(dlg) {}
+        Tres_dlg& dlg;
+        bool KeepMarked(const std::string& path) override {
+            const int answer =
+                dlg.Ask(dlg.Ids(4949) + "\r\n\r\n" + path, MsgKind::Warning, MsgButton::Yes | MsgButton::No);
+            dlg.activationFromOwnBox_ = true;
+            return answer != mrNo;
+        }
+        bool AskAgain() override {
+            const int answer = dlg.Ask(dlg.Ids(4950), MsgKind::Confirmation, MsgButton::Yes | MsgButton::No);
+            dlg.activationFromOwnBox_ = true;
+            if (answer != mrNo)
+                return true;
+            dlg.host_.TurnImportantWarningOff();
+            return false;
+        }
+    } questions(*this);
+    return tf::WarnImportantExtensions(*tree_, on, questions);
 }
 
 void Tres_dlg::UpdateSelectionInfo(int32_t stepNo) { UpdateSelection(stepNo, true); }

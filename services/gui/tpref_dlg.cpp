@@ -698,27 +698,23 @@ void Tpref_dlg::buhelprevisionClick() { host_.ShowHelpTopic(HelpTopicXmlRevision
 // ---- Dialogs page ------------------------------------------------------------------------------
 
 void Tpref_dlg::advlanguageChange() {
-    try {
-        const QString chosen = advlanguage->currentText();
-        int language = 0;
-        std::string file;
-        if (chosen == QString::fromUtf8(GermanName)) {
-            language = LangGerman;
-            file = ProgramFolderNow() + std::string(kGermanLanguageFile);
-        } else if (chosen == QString::fromUtf8(EnglishName)) {
-            language = LangEnglish;
-            file = ProgramFolderNow() + std::string(kEnglishLanguageFile);
-        }
-        if (language != 0) {
-            SetActiveLanguage(language);
-            std::error_code ec;
-            if (std::filesystem::is_regular_file(file, ec))
-                LanguageFile() = file;
-        }
-        SaveLanguage(advlanguage->currentIndex());
-    } catch (...) {
-        // A failed switch leaves the language as it was.
+    const QString chosen = advlanguage->currentText();
+    int language = 0;
+    std::string file;
+    if (chosen == QString::fromUtf8(GermanName)) {
+        language = LangGerman;
+        file = ProgramFolderNow() + std::string(kGermanLanguageFile);
+    } else if (chosen == QString::fromUtf8(EnglishName)) {
+        language = LangEnglish;
+        file = ProgramFolderNow() + std::string(kEnglishLanguageFile);
     }
+    if (language != 0) {
+        SetActiveLanguage(language);
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(file, ec))
+            LanguageFile() = file;
+    }
+    SaveLanguage(advlanguage->currentIndex());
 }
 
 void Tpref_dlg::BuShowExportClick() { host_.ShowExportDialog(); }
@@ -777,26 +773,22 @@ void Tpref_dlg::BuPriorDeleteClick() {
 // ---- restore point -----------------------------------------------------------------------------
 
 void Tpref_dlg::BuRestorePointClick() {
-    try {
-        if (IsSafeMode()) {
-            Message(Ids(211) + "\n" + Ids(212), MsgKind::Error, ButtonSet(MsgButton::Cancel));
-            return;
-        }
-        SystemRestore& restore = AppSystemRestore();
-        if (!RestorePointsAvailable(restore)) {
-            Message(Ids(301), MsgKind::Error, ButtonSet(MsgButton::Cancel));
-            return;
-        }
-        const RestorePointResult begun = BeginRestorePoint(restore, RestorePointDescription, false);
-        RestorePointSequence() = begun.Ok ? begun.Sequence : 0;
-        if (begun.Ok && begun.Sequence > 0) {
-            EndRestorePoint(restore, RestorePointDescription, true, begun.Sequence);
-            Message(Ids(302), MsgKind::Information, ButtonSet(MsgButton::Ok));
-        } else {
-            Message(Ids(300), MsgKind::Error, ButtonSet(MsgButton::Cancel));
-        }
-    } catch (...) {
-        // The button never takes the dialog down.
+    if (IsSafeMode()) {
+        Message(Ids(211) + "\n" + Ids(212), MsgKind::Error, ButtonSet(MsgButton::Cancel));
+        return;
+    }
+    SystemRestore& restore = AppSystemRestore();
+    if (!RestorePointsAvailable(restore)) {
+        Message(Ids(301), MsgKind::Error, ButtonSet(MsgButton::Cancel));
+        return;
+    }
+    const RestorePointResult begun = BeginRestorePoint(restore, RestorePointDescription, false);
+    RestorePointSequence() = begun.Ok ? begun.Sequence : 0;
+    if (begun.Ok && begun.Sequence > 0) {
+        EndRestorePoint(restore, RestorePointDescription, true, begun.Sequence);
+        Message(Ids(302), MsgKind::Information, ButtonSet(MsgButton::Ok));
+    } else {
+        Message(Ids(300), MsgKind::Error, ButtonSet(MsgButton::Cancel));
     }
 }
 

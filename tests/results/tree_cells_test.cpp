@@ -135,20 +135,22 @@ TEST(TreeCells, WarningAsksAboutMarkedFilesOnlyAndStopsWhenTurnedOff) {
     ResultTree tree;
     tree.Replace(groups, folders);
 
-    std::vector<std::string> asked;
-    std::vector<bool> keepAnswers{false, true}, againAnswers{true, false};
-    ImportantExtensionQuestions questions;
-    questions.KeepMarked = [&](const std::string& path) {
-        asked.push_back(path);
-        const bool keep = keepAnswers.front();
-        keepAnswers.erase(keepAnswers.begin());
-        return keep;
-    };
-    questions.AskAgain = [&] {
-        const bool again = againAnswers.front();
-        againAnswers.erase(againAnswers.begin());
-        return again;
-    };
+    struct Questions final : ImportantExtensionQuestions {
+        std::vector<std::string> asked;
+        std::vector<bool> keepAnswers{false, true}, againAnswers{true, false};
+        bool KeepMarked(const std::string& path) override {
+            asked.push_back(path);
+            const bool keep = keepAnswers.front();
+            keepAnswers.erase(keepAnswers.begin());
+            return keep;
+        }
+        bool AskAgain() override {
+            const bool again = againAnswers.front();
+            againAnswers.erase(againAnswers.begin());
+            return again;
+        }
+    } questions;
+    std::vector<std::string>& asked = questions.asked;
     bool on = true;
     EXPECT_TRUE(WarnImportantExtensions(tree, on, questions));
     EXPECT_FALSE(on);
