@@ -16,9 +16,6 @@ void LocalOnlyInterceptor::interceptRequest(QWebEngineUrlRequestInfo& info) {
         info.block(true);
 }
 
-OneFilePage::OneFilePage(QWebEngineProfile* profile, QUrl file, QObject* parent)
-    : QWebEnginePage(profile, parent), file_(std::move(file)) {}
-
 bool OneFilePage::Accepts(const QUrl& file, const QUrl& target, bool isMainFrame) {
     if (isMainFrame)
         return target.adjusted(QUrl::RemoveFragment) == file.adjusted(QUrl::RemoveFragment);
@@ -51,15 +48,15 @@ InertWebView::InertWebView(QWidget* parent)
     s->setAttribute(QWebEngineSettings::HyperlinkAuditingEnabled, false);
     s->setAttribute(QWebEngineSettings::WebGLEnabled, false);
     s->setAttribute(QWebEngineSettings::NavigateOnDropEnabled, false);
+    page_ = new OneFilePage(profile_, this);
+    setPage(page_);
 }
 
 // The page goes before its profile, which the engine requires.
 InertWebView::~InertWebView() { delete page_; }
 
 void InertWebView::ShowFile(const QUrl& file) {
-    delete page_;
-    page_ = new OneFilePage(profile_, file, this);
-    setPage(page_);
+    page_->SetFile(file);
     page_->load(file);
 }
 

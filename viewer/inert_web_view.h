@@ -25,7 +25,8 @@ class OneFilePage final : public QWebEnginePage {
     Q_DISABLE_COPY_MOVE(OneFilePage)
 
 public:
-    OneFilePage(QWebEngineProfile* profile, QUrl file, QObject* parent);
+    OneFilePage(QWebEngineProfile* profile, QObject* parent) : QWebEnginePage(profile, parent) {}
+    void SetFile(const QUrl& file) { file_ = file; }
     static bool Accepts(const QUrl& file, const QUrl& target, bool isMainFrame);
 
 protected:

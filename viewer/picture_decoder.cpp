@@ -7,6 +7,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <string_view>
 
 #include "viewer/text_file.h"
 
@@ -64,8 +65,30 @@ DecodedPicture WithQt(const QByteArray& bytes, const char* format) {
     return {PictureStatus::Decoded, Opaque(image)};
 }
 
+// GraphicsMagick takes the format from a file's signature even when told another one. Content
+// that names another picture format, or that a script-capable coder would take (PostScript,
+// XML and SVG, drawing commands), never reaches it.
+bool ContentNamesAnotherFormat(const QByteArray& bytes, const char* coder) {
+    using namespace std::string_view_literals;
+    static constexpr std::pair<std::string_view, std::string_view> kSignatures[] = {
+        {"\x89PNG"sv, "PNG"sv},   {"\xFF\xD8\xFF"sv, "JPEG"sv}, {"GIF8"sv, "GIF"sv},     {"BM"sv, "BMP"sv},
+        {"II*\0"sv, "TIFF"sv},    {"MM\0*"sv, "TIFF"sv},       {"8BPS"sv, "PSD"sv},     {"RIFF"sv, "RIFF"sv},
+        {"%"sv, "PS"sv},          {"<"sv, "XML"sv},             {"\xEF\xBB\xBF"sv, "XML"sv}, {"push"sv, "MVG"sv},
+        {"viewbox"sv, "MVG"sv},   {"\xD7\xCD\xC6\x9A"sv, "WMF"sv}};
+    const QByteArray head = bytes.left(32).trimmed().toLower();
+    const std::string_view h(head.constData(), static_cast<size_t>(head.size()));
+    const QByteArray raw = bytes.left(32);
+    const std::string_view r(raw.constData(), static_cast<size_t>(raw.size()));
+    for (const auto& [magic, format] : kSignatures)
+        if (r.starts_with(magic) || h.starts_with(magic))
+            return format != coder;
+    return false;
+}
+
 DecodedPicture WithMagick(const QByteArray& bytes, const char* coder) {
     InitializeMagickOnce();
+    if (ContentNamesAnotherFormat(bytes, coder))
+        return {PictureStatus::Failed, {}};
     try {
         const Magick::Blob blob(bytes.constData(), static_cast<size_t>(bytes.size()));
         Magick::Image image;
@@ -84,6 +107,8 @@ DecodedPicture WithMagick(const QByteArray& bytes, const char* coder) {
         } catch (const Magick::Warning&) {
             // A warning leaves a usable picture.
         }
+        if (image.magick() != coder)
+            return {PictureStatus::Failed, {}};
         const int width = static_cast<int>(image.columns());
         const int height = static_cast<int>(image.rows());
         if (width <= 0 || height <= 0 || static_cast<qint64>(width) * height > MaxPicturePixels)

@@ -141,8 +141,10 @@ private:
             case '-': break;  // optional hyphen
             case '*': State().Skip = true; break;
             case '\'': {
-                if (pos_ + 2 > data_.size())
+                if (pos_ + 2 > data_.size()) {
+                    pos_ = data_.size();  // cut inside the escape
                     return;
+                }
                 bool ok = false;
                 const int value = data_.mid(pos_, 2).toInt(&ok, 16);
                 pos_ += 2;

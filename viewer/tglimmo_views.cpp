@@ -85,7 +85,7 @@ OpenOutcome Tglimmo::PictureView() {
     const QSize area = Image3->size();
     QPixmap pixmap = QPixmap::fromImage(picture.Image);
     if (!ShowsOneToOne(pixmap.size(), area))
-        pixmap = pixmap.scaled(FittedSize(pixmap.size(), area), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        pixmap = pixmap.scaled(FittedSize(pixmap.size(), area), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     Image3->setPixmap(pixmap);
     Panel1->show();
     Image3->show();
@@ -112,7 +112,7 @@ OpenOutcome Tglimmo::ImageView() {
     buffer->seek(0);
     if (format == "gif") {
         movie_ = new QMovie(buffer, format, this);
-        if (!movie_->isValid() || !movie_->jumpToFrame(0))
+        if (!movie_->isValid() || !movie_->jumpToFrame(0) || movie_->currentImage().isNull())
             return OpenOutcome::Unreadable;
         QKImage1->setMovie(movie_);
         movie_->start();
