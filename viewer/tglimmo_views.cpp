@@ -1,8 +1,10 @@
 // The views of the viewer window and the choice among them.
 #include <QAudioOutput>
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QImageReader>
 #include <QLabel>
@@ -40,7 +42,8 @@ namespace {
 
 QString Decoded(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
 
-QUrl FileUrl(const std::string& path) { return QUrl::fromLocalFile(Decoded(path)); }
+// Absolute, as the engine reports the address it navigates to.
+QUrl FileUrl(const std::string& path) { return QUrl::fromLocalFile(QFileInfo(Decoded(path)).absoluteFilePath()); }
 
 // Bytes that no text holds.
 bool LooksBinary(const QByteArray& bytes) { return bytes.left(8192).contains('\0'); }
@@ -54,6 +57,7 @@ OpenOutcome Tglimmo::Open(const std::string& path) {
     // Only shown; the file is opened by its real name.
     viewedFileName_ = Decoded(path).toLower();
     lbl_filename->setText(viewedFileName_);
+    lbl_filename->setToolTip(viewedFileName_);  // a long path is cut at the label's end
     extension_ = DispatchExtension(path);
     view_ = ChooseView(extension_);
     HideAllViews();
@@ -211,6 +215,10 @@ OpenOutcome Tglimmo::SvgView() {
 }
 
 OpenOutcome Tglimmo::WebPageView() {
+    // A host that did not share its graphics contexts before its application existed would be
+    // taken down by the web engine: the page is then shown as its text.
+    if (!QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts))
+        return PlainTextInPanel();
     if (!browser) {
         browser = new InertWebView(Panel1);
         browser->setObjectName(QStringLiteral("browser"));

@@ -76,6 +76,15 @@ QString Workbook::CellText(int row, int column) const {
     }
 }
 
+bool Workbook::IsNumber(int row, int column) const {
+    if (!handle_ || active_ < 0 || row < 0 || column < 0 || row >= rows_ || column >= columns_)
+        return false;
+    FreeXL_CellValue cell{};
+    return freexl_get_cell_value(handle_, static_cast<unsigned int>(row), static_cast<unsigned short>(column), &cell) ==
+               FREEXL_OK &&
+           (cell.type == FREEXL_CELL_INT || cell.type == FREEXL_CELL_DOUBLE);
+}
+
 QString ColumnCaption(int column) {
     QString caption;
     for (int c = column + 1; c > 0; c = (c - 1) / 26)
@@ -95,9 +104,15 @@ int WorkbookModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant WorkbookModel::data(const QModelIndex& index, int role) const {
-    if (role != Qt::DisplayRole || !index.isValid())
+    if (!index.isValid())
         return {};
-    return workbook_.CellText(index.row(), index.column());
+    if (role == Qt::DisplayRole)
+        return workbook_.CellText(index.row(), index.column());
+    // Numbers stand on the right, as a spreadsheet shows them.
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(Qt::AlignVCenter | (workbook_.IsNumber(index.row(), index.column()) ? Qt::AlignRight
+                                                                                                      : Qt::AlignLeft));
+    return {};
 }
 
 QVariant WorkbookModel::headerData(int section, Qt::Orientation orientation, int role) const {

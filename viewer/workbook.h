@@ -25,6 +25,7 @@ public:
     int Rows() const { return rows_; }
     int Columns() const { return columns_; }
     QString CellText(int row, int column) const;
+    bool IsNumber(int row, int column) const;
 
 private:
     const void* handle_ = nullptr;
