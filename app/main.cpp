@@ -18,6 +18,9 @@
 #include "services/restore_points.h"
 
 int main(int argc, char** argv) {
+    // The viewer library's web view starts the web engine from a loaded library; without shared
+    // graphics contexts, set before the application exists, the engine takes the program down.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     tf::TfApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Morvantis Software"));
     QApplication::setApplicationName(QStringLiteral("Tandriflex Prevalux"));

@@ -1,8 +1,5 @@
 #include "services/help.h"
 
-#include <sys/stat.h>
-
-#include "services/atomic_file.h"
 #include "app/folders.h"
 #include "platform/message_service.h"
 #include "services/dialog_texts.h"
@@ -21,30 +18,7 @@ std::string ProgramFolderNow() { return ProgramFolder().empty() ? GetProgramDir(
 std::string HelpFileName(int language) { return language == LangGerman ? "german.chm" : "english.chm"; }
 
 HelpOutcome OpenHelpTopic(DesktopShell& shell, const std::string& programFolder, int language, int32_t topic) {
-    try {
-        const std::string file = programFolder + HelpFileName(language);
-        if (!IsFile(file))
-            return HelpOutcome::FileMissing;
-        return shell.OpenHelpTopic(file, topic) ? HelpOutcome::Opened : HelpOutcome::NoViewer;
-    } catch (...) {
-        return HelpOutcome::NoViewer;
-    }
-}
-
-std::string HelpFailureText(HelpOutcome outcome, const std::string& helpFile) {
-    switch (outcome) {
-        case HelpOutcome::Opened:
-            return {};
-        case HelpOutcome::FileMissing:
-            return "Die Hilfedatei wurde nicht gefunden:\n" + helpFile +
-                   "\n\nThe help file was not found:\n" + helpFile;
-        case HelpOutcome::NoViewer:
-            break;
-    }
-    return "Bitte installieren Sie ein Programm, das CHM-Hilfedateien anzeigt,\n"
-           "bevor Sie sich eine CHM-Hilfedatei anzeigen lassen.\n\n"
-           "Please install a viewer for CHM files before\n"
-           "displaying a CHM file";
+    return OpenHelpFile(shell, programFolder + HelpFileName(language), topic);
 }
 
 HelpOutcome ShowHelpTopic(int32_t topic, DesktopShell& shell, MessageService& messages) {

@@ -1,0 +1,43 @@
+#pragma once
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+#include "viewer/viewer_services.h"
+
+namespace pellucor::test {
+
+// Records every notice of the viewer.
+class RecordingMessages final : public ViewerMessages {
+public:
+    void Show(const Notice& notice) override { notices.push_back(notice); }
+    std::vector<Notice> notices;
+};
+
+// Runs Inspect on the first visible window named Name once it is shown modally, then closes it;
+// for calls that return only after their window has closed. Closes any modal window after
+// TimeoutMs, so that a test fails instead of hanging.
+inline void WhenShown(const QString& name, std::function<void(QWidget*)> inspect, int timeoutMs = 20000) {
+    auto* timer = new QTimer(qApp);
+    auto* clock = new QElapsedTimer;
+    clock->start();
+    QObject::connect(timer, &QTimer::timeout, timer, [=] {
+        QWidget* modal = QApplication::activeModalWidget();
+        const bool found = modal && modal->objectName() == name && modal->isVisible();
+        if (!found && clock->elapsed() < timeoutMs)
+            return;
+        timer->stop();
+        if (found && inspect)
+            inspect(modal);
+        if (modal)
+            modal->close();
+        timer->deleteLater();
+        delete clock;
+    });
+    timer->start(20);
+}
+
+}  // namespace pellucor::test
