@@ -25,6 +25,7 @@
 #include "app/search/grouping.h"
 #include "results/gui/path_label.h"
 #include "results/gui/result_tree_model.h"
+#include "results/gui/selection_commands.h"
 #include "results/saved_result.h"
 #include "results/tree_cells.h"
 #include "services/file_owner.h"
@@ -144,6 +145,7 @@ Tres_dlg::Tres_dlg(QWidget* parent) : QMainWindow(parent), tree_(std::make_uniqu
     model_ = new ResultTreeModel(*tree_, this);
     SetHooks({});
     BuildControls();
+    selection_ = new SelectionCommands(*this, pop1_);
     lang_ = new WindowTranslator(this, ResultWindowTexts());
     lang_->Apply();
     connect(qApp, &QGuiApplication::focusWindowChanged, this, &Tres_dlg::FocusWindowChanged);
