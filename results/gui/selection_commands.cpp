@@ -13,6 +13,7 @@
 #include "results/gui/tres_dlg.h"
 #include "results/selection.h"
 #include "services/atomic_file.h"
+#include "services/dialog_texts.h"
 #include "services/gui/window_translator.h"
 #include "services/processlog.h"
 #include "services/steplog.h"
@@ -222,7 +223,6 @@ SelectionCommands::SelectionCommands(Tres_dlg& window, QMenu* popup)
     environment_ = own_.get();
     BuildMenus(popup);
     lang_ = new WindowTranslator(&window_, SelectionTexts());
-    lang_->SetMessageService(&environment_->Messages());
     lang_->Apply();
 }
 
@@ -230,7 +230,6 @@ SelectionCommands::~SelectionCommands() = default;
 
 void SelectionCommands::SetEnvironment(SelectionEnvironment* environment) {
     environment_ = environment ? environment : own_.get();
-    lang_->SetMessageService(&environment_->Messages());
 }
 
 SelectionEnvironment& SelectionCommands::Environment() const { return *environment_; }
@@ -288,8 +287,8 @@ std::string SelectionCommands::BrowseFolder() {
 
 void SelectionCommands::Run(int row) {
     const Command& c = kCommands[static_cast<size_t>(row)];
-    if (c.Question != 0 &&
-        lang_->MessageDlg(Ids(c.Question), MsgKind::Confirmation, MsgButton::Yes | MsgButton::No) != mrYes)
+    if (c.Question != 0 && MessageDlg(Environment().Messages(), Ids(c.Question), MsgKind::Confirmation,
+                                      MsgButton::Yes | MsgButton::No) != mrYes)
         return;
     try {
         Operate(row);
@@ -297,7 +296,7 @@ void SelectionCommands::Run(int row) {
         // The marks written before the failure stay; the summary below counts them.
         WriteStepLog(kUnit, c.FailStep, kUnexpectedEnd);
         if (c.FailReport == Report::Box)
-            lang_->MessageDlg(Ids(c.FailText), MsgKind::Error, ButtonSet(MsgButton::Ok));
+            MessageDlg(Environment().Messages(), Ids(c.FailText), MsgKind::Error, ButtonSet(MsgButton::Ok));
         else if (c.FailReport == Report::ProcessLog)
             WriteProcessLog(Ids(c.FailText));
     }

@@ -20,6 +20,7 @@
 #include "results/gui/tres_dlg.h"
 #include "results/reference_folders.h"
 #include "services/atomic_file.h"
+#include "services/dialog_texts.h"
 #include "services/gui/window_translator.h"
 #include "services/help.h"
 #include "services/qkutils.h"
@@ -83,7 +84,6 @@ Trefform::Trefform(ReferenceFolderHost& host, QWidget* parent) : QDialog(parent)
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     BuildControls();
     lang_ = new WindowTranslator(this, ReferenceFolderTexts());
-    lang_->SetMessageService(&host_.Messages());
     lang_->Apply();
     // Single border: the size the controls need in either language, and no more.
     connect(lang_, &WindowTranslator::languageApplied, this, [this] { setFixedSize(sizeHint()); });
@@ -103,7 +103,7 @@ void Trefform::BuildControls() {
     reflist_ = new QListWidget(this);
     reflist_->setObjectName(QStringLiteral("reflist"));
     reflist_->setSelectionMode(QAbstractItemView::SingleSelection);
-    reflist_->setMinimumSize(420, 200);
+    reflist_->setMinimumSize(560, 220);
     button(BuAdd_, "BuAdd", &Trefform::BuAddClick);
     button(BuRemove_, "BuRemove", &Trefform::BuRemoveClick);
     button(BuSave_, "BuSave", &Trefform::BuSaveClick);
@@ -143,7 +143,7 @@ void Trefform::BuildControls() {
 std::string Trefform::Ids(int number) const { return lang_->Ids(number); }
 
 int Trefform::Message(const std::string& text, MsgKind kind, MsgButtons buttons) {
-    return lang_->MessageDlg(text, kind, buttons);
+    return MessageDlg(host_.Messages(), text, kind, buttons);
 }
 
 void Trefform::Open() {
@@ -164,6 +164,7 @@ std::vector<std::string> Trefform::Folders() const {
 void Trefform::AddFolderLine(const std::string& folder) {
     auto* item = new QListWidgetItem(PathText(folder), reflist_);
     item->setData(Qt::UserRole, QByteArray::fromStdString(folder));
+    item->setToolTip(item->text());  // a long folder is cut off at the list's edge
 }
 
 void Trefform::SetFolders(const std::vector<std::string>& folders) {
