@@ -10,6 +10,7 @@
 #include "results/gui/result_tree_model.h"
 #include "results/gui/tres_dlg.h"
 #include "services/language.h"
+#include "services/processlog.h"
 #include "support/fake_job_form_host.h"
 #include "support/fake_message_service.h"
 #include "support/scoped_home.h"
@@ -261,6 +262,32 @@ TEST_F(SelectionCommandsTest, WithoutAFocusedFileOrAnAnswerNothingChangesButTheS
               (std::vector<std::string>{"input:Selektierung|Teil des Dateinamens eingeben:|",
                                         "input:Selektierung|Teil des Verzeichnisnamens eingeben:|",
                                         "folder:Ordnerauswahl|Ordner auswählen", "folder:Ordnerauswahl|Ordner auswählen"}));
+}
+
+// A device that fails: the failure is logged where the command says, and the summary still runs.
+TEST_F(SelectionCommandsTest, AFailedCommandIsLoggedAndStillSumsUp) {
+    class FailingEnvironment final : public SelectionEnvironment {
+    public:
+        explicit FailingEnvironment(FakeSelectionEnvironment& inner) : inner_(inner) {}
+        JobDialogs& Dialogs() override { throw std::runtime_error("no dialogs"); }
+        MessageService& Messages() override { return inner_.boxes; }
+        std::vector<std::string> MountPoints() override { throw std::runtime_error("no mounts"); }
+
+    private:
+        FakeSelectionEnvironment& inner_;
+    } failing(env);
+    dlg.Selection().SetEnvironment(&failing);
+    Focus("readme.txt");
+    ProcessLog().clear();
+    dlg.Selection().AlleDateienausdiesemHauptverzeichnisRoot1Click();
+    dlg.Selection().AlleDateienmitfolgendemNamensteil1Click();
+    EXPECT_EQ(LastSummaryStep(), 12004);
+    const auto entries = log.Entries();
+    EXPECT_NE(std::find(entries.begin(), entries.end(), "resdlg 6758 Error: Unexpected End"), entries.end());
+    EXPECT_NE(std::find(entries.begin(), entries.end(), "resdlg 53 Error: Unexpected End"), entries.end());
+    ASSERT_FALSE(ProcessLog().empty());
+    EXPECT_NE(ProcessLog().back().find("Fehler: Selektieren bestimmter Dateien schlug fehl"), std::string::npos);
+    EXPECT_EQ(test::CheckedNames(dlg.Tree()), kNone);
 }
 
 TEST_F(SelectionCommandsTest, TheChosenFolderKeepsItsBytesAndBecomesTheLastBrowsedFolder) {
