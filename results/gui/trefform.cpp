@@ -155,8 +155,11 @@ void Trefform::Open() {
 
 std::vector<std::string> Trefform::Folders() const {
     std::vector<std::string> folders;
-    for (int i = 0; i < reflist_->count(); ++i)
-        folders.push_back(reflist_->item(i)->data(Qt::UserRole).toByteArray().toStdString());
+    for (int i = 0; i < reflist_->count(); ++i) {
+        const QListWidgetItem* item = reflist_->item(i);
+        const QVariant bytes = item->data(Qt::UserRole);
+        folders.push_back((bytes.isValid() ? bytes.toByteArray() : QFile::encodeName(item->text())).toStdString());
+    }
     return folders;
 }
 
