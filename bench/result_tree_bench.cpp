@@ -1,6 +1,7 @@
 // The result tree with 300,000 file nodes (100,000 groups of three, in 3,000 folders): filling the
 // store, filling the window (model reset and the view expanding every group), counting, disabling
-// through one action, and writing and reading the saved form.
+// through one action, writing and reading the saved form, the selection rules and the
+// reference-folder compare.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -9,8 +10,11 @@
 #include <random>
 
 #include "app/search/grouping.h"
+#include "results/gui/selection_commands.h"
 #include "results/gui/tres_dlg.h"
+#include "results/reference_folders.h"
 #include "results/result_tree.h"
+#include "results/selection.h"
 #include "results/tree_stream.h"
 
 namespace {
@@ -152,6 +156,90 @@ void BM_ReadSavedTree(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
 }
 BENCHMARK(BM_ReadSavedTree)->Unit(benchmark::kMillisecond);
+
+// One rule over every file node, from a tree with nothing checked.
+template <typename Rule>
+void SelectionRule(benchmark::State& state, Rule rule) {
+    ResultTree tree;
+    FillFromSearchResult(tree, Result());
+    for (auto _ : state) {
+        state.PauseTiming();
+        CheckNodes(tree, false, false);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(rule(tree));
+    }
+    state.SetItemsProcessed(state.iterations() * kGroups * kFilesPerGroup);
+}
+
+void BM_SelectAll(benchmark::State& state) {
+    SelectionRule(state, [](ResultTree& t) {
+        CheckNodes(t, true, false);
+        return 0;
+    });
+}
+BENCHMARK(BM_SelectAll)->Unit(benchmark::kMillisecond);
+
+void BM_SelectByNamePart(benchmark::State& state) {
+    SelectionRule(state, [](ResultTree& t) { return CheckFilesWhereNameContains(t, "_1.JPG", true); });
+}
+BENCHMARK(BM_SelectByNamePart)->Unit(benchmark::kMillisecond);
+
+void BM_SelectByExtension(benchmark::State& state) {
+    SelectionRule(state, [](ResultTree& t) { return CheckFilesByExtension(t, ".jpg", true); });
+}
+BENCHMARK(BM_SelectByExtension)->Unit(benchmark::kMillisecond);
+
+void BM_SelectBelowFolder(benchmark::State& state) {
+    SelectionRule(state, [](ResultTree& t) { return CheckFilesBelowFolder(t, "/home/user/Pictures/folder7", true); });
+}
+BENCHMARK(BM_SelectBelowFolder)->Unit(benchmark::kMillisecond);
+
+void BM_SelectByPathPart(benchmark::State& state) {
+    SelectionRule(state, [](ResultTree& t) { return CheckFilesWherePathContains(t, "SUB12", true); });
+}
+BENCHMARK(BM_SelectByPathPart)->Unit(benchmark::kMillisecond);
+
+void BM_SelectOnMount(benchmark::State& state) {
+    const std::vector<std::string> mounts = {"/", "/home/", "/home/user/Pictures/folder3/"};
+    SelectionRule(state, [&](ResultTree& t) { return CheckFilesOnMount(t, "/home/", mounts, true); });
+}
+BENCHMARK(BM_SelectOnMount)->Unit(benchmark::kMillisecond);
+
+void BM_SelectAllButFirst(benchmark::State& state) {
+    SelectionRule(state, [](ResultTree& t) {
+        CheckAllButFirstOfEachGroup(t);
+        return 0;
+    });
+}
+BENCHMARK(BM_SelectAllButFirst)->Unit(benchmark::kMillisecond);
+
+// What the user waits for: the command from the menu, its rule, the view told of the changed rows,
+// and the selection summary.
+void BM_SelectionCommandInTheWindow(benchmark::State& state) {
+    Tres_dlg dlg;
+    ResultWindowHooks hooks;
+    hooks.WarnImportantOn = [] { return false; };
+    dlg.SetHooks(hooks);
+    dlg.BuildResultTree(Result());
+    for (auto _ : state) {
+        state.PauseTiming();
+        CheckNodes(dlg.Tree(), false, false);
+        state.ResumeTiming();
+        dlg.Selection().Alleausserdenerstenselektieren1Click();
+    }
+    state.SetItemsProcessed(state.iterations() * kGroups * kFilesPerGroup);
+}
+BENCHMARK(BM_SelectionCommandInTheWindow)->Unit(benchmark::kMillisecond);
+
+void BM_ReferenceCompare(benchmark::State& state) {
+    std::vector<std::string> references;
+    for (int f = 0; f < 10; ++f)
+        references.push_back("/home/user/Pictures/folder" + std::to_string(f * 6) + "/");
+    SelectionRule(state, [&](ResultTree& t) {
+        return CompareWithReferenceFolders(t, references, [](int64_t) { return true; });
+    });
+}
+BENCHMARK(BM_ReferenceCompare)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

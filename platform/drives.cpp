@@ -89,4 +89,44 @@ std::vector<Drive> ListDrives(const SystemRoots& roots) {
     return text ? ParseDrives(*text, roots) : std::vector<Drive>{};
 }
 
+std::vector<std::string> ParseMountPoints(std::string_view mountsText) {
+    std::vector<std::string> points;
+    std::istringstream lines{std::string(mountsText)};
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream fields(line);
+        std::string device, point;
+        if (!(fields >> device >> point))
+            continue;
+        point = DecodeMountField(point);
+        if (point.empty() || point.front() != '/')
+            continue;
+        if (point.back() != '/')
+            point += '/';
+        if (std::find(points.begin(), points.end(), point) == points.end())
+            points.push_back(std::move(point));
+    }
+    return points;
+}
+
+std::vector<std::string> ListMountPoints(const SystemRoots& roots) {
+    const auto text = ReadSystemFile(roots, "proc/self/mounts");
+    std::vector<std::string> points = text ? ParseMountPoints(*text) : std::vector<std::string>{};
+    if (points.empty())
+        points.push_back("/");
+    return points;
+}
+
+std::string MountPointOf(const std::string& folder, const std::vector<std::string>& mountPoints) {
+    const auto withSlash = [](const std::string& s) { return s.empty() || s.back() == '/' ? s : s + '/'; };
+    const std::string path = withSlash(folder);
+    std::string best;
+    for (const std::string& raw : mountPoints) {
+        const std::string point = withSlash(raw);
+        if (!point.empty() && point.size() > best.size() && StartsWith(path, point))
+            best = point;
+    }
+    return best;
+}
+
 }  // namespace tf

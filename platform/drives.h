@@ -23,4 +23,13 @@ std::vector<Drive> ParseDrives(std::string_view mountsText, const SystemRoots& r
 // The same from <root>/proc/self/mounts; none when it cannot be read.
 std::vector<Drive> ListDrives(const SystemRoots& roots = {});
 
+// Every mount point named in a mounts file, each once with a trailing "/", in the file's order;
+// pseudo and network file systems too, since any of them can hold a file.
+std::vector<std::string> ParseMountPoints(std::string_view mountsText);
+// The same from <root>/proc/self/mounts; "/" alone when it cannot be read.
+std::vector<std::string> ListMountPoints(const SystemRoots& roots = {});
+// The mount point that holds Folder: the longest mount point that is a prefix of Folder taken with
+// a trailing "/" (so "/mnt/usb" holds "/mnt/usb/x/" but not "/mnt/usb2/"). Empty when none does.
+std::string MountPointOf(const std::string& folder, const std::vector<std::string>& mountPoints);
+
 }  // namespace tf

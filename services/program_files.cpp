@@ -8,9 +8,16 @@ namespace tf {
 std::string WriteProgramFile(const std::string& programFolder, const std::string& name, const std::string& content) {
     if (!programFolder.empty() && WriteFileAtomically(programFolder + name, content))
         return programFolder + name;
-    const std::string fallback = WritableDataFolder();
-    if (!fallback.empty() && WriteFileAtomically(fallback + name, content))
-        return fallback + name;
+    // The data folder is made only when it is needed.
+    return WriteProgramFile(std::string(), WritableDataFolder(), name, content);
+}
+
+std::string WriteProgramFile(const std::string& programFolder, const std::string& dataFolder, const std::string& name,
+                             const std::string& content) {
+    if (!programFolder.empty() && WriteFileAtomically(programFolder + name, content))
+        return programFolder + name;
+    if (!dataFolder.empty() && WriteFileAtomically(dataFolder + name, content))
+        return dataFolder + name;
     return {};
 }
 

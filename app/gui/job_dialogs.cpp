@@ -24,12 +24,18 @@ QString ButtonText(MsgButton button) { return QString::fromStdString(ButtonCapti
 }  // namespace
 
 std::optional<std::string> QtJobDialogs::BrowseDir(QWidget* parent) {
+    return BrowseFolder(parent, InLanguage("Ordnerwahl", "Folder selection").toStdString(),
+                        InLanguage("Ordner hinzufügen", "Add folder").toStdString());
+}
+
+std::optional<std::string> QtJobDialogs::BrowseFolder(QWidget* parent, const std::string& caption,
+                                                      const std::string& title) {
     if (NobodyCanAnswer())
         return std::nullopt;
-    QFileDialog dialog(parent, InLanguage("Ordnerwahl", "Folder selection"));
+    QFileDialog dialog(parent, QString::fromStdString(caption));
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly, true);
-    dialog.setLabelText(QFileDialog::LookIn, InLanguage("Ordner hinzufügen", "Add folder"));
+    dialog.setLabelText(QFileDialog::LookIn, QString::fromStdString(title));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return QFile::encodeName(dialog.selectedFiles().constFirst()).toStdString();

@@ -26,6 +26,7 @@
 #include "results/export/export_snapshot.h"
 #include "results/gui/path_label.h"
 #include "results/gui/result_tree_model.h"
+#include "results/gui/selection_commands.h"
 #include "results/saved_result.h"
 #include "results/tree_cells.h"
 #include "services/file_owner.h"
@@ -145,6 +146,7 @@ Tres_dlg::Tres_dlg(ResultWindowHost& host, QWidget* parent)
     setObjectName(QStringLiteral("Tres_dlg"));
     model_ = new ResultTreeModel(*tree_, this);
     BuildControls();
+    selection_ = new SelectionCommands(*this, pop1_);
     lang_ = new WindowTranslator(this, ResultWindowTexts());
     connect(lang_, &WindowTranslator::languageApplied, this, [this](int) { ApplyColumnCaptions(); });
     lang_->Apply();

@@ -22,6 +22,7 @@ namespace tf {
 
 class PathLabel;
 class ResultTreeModel;
+class SelectionCommands;
 class WindowTranslator;
 struct SearchResult;
 
@@ -61,6 +62,8 @@ public:
     ResultTree& Tree() { return *tree_; }
     ResultTreeModel& Model() { return *model_; }
     QTreeView* vst1() const { return vst1_; }
+    // The menu "Selektierung" and its commands.
+    SelectionCommands& Selection() { return *selection_; }
 
     // ---- filling (the search's result goes in through these)
     NodeRef AddGroupNode(NodeRef parent, const Datei& data);
@@ -137,6 +140,7 @@ private:
     QAction* Ergebnissichern1_ = nullptr;
     QAction* mn_deltreedata_ = nullptr;
     QMenu* pop1_ = nullptr;
+    SelectionCommands* selection_ = nullptr;
 
     int32_t checkedFileCount_ = 0;
     int32_t nodeIoCounter_ = 0;

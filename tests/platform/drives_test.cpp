@@ -66,5 +66,38 @@ TEST(Drives, NoMountsFileGivesNoDrives) {
     EXPECT_TRUE(ListDrives(SystemRoots{roots.path().string()}).empty());
 }
 
+TEST(Drives, MountPointsOfEveryFileSystemEachOnce) {
+    const std::string text = "/dev/sda1 / ext4 rw 0 0\n"
+                             "proc /proc proc rw 0 0\n"
+                             "tmpfs /tmp tmpfs rw 0 0\n"
+                             "/dev/sdb1 /media/usb\\040stick vfat rw 0 0\n"
+                             "server:/export /net/home nfs rw 0 0\n"
+                             "/dev/sda1 / ext4 rw 0 0\n"
+                             "none relative-point tmpfs rw 0 0\n"
+                             "garbage\n";
+    EXPECT_EQ(ParseMountPoints(text),
+              (std::vector<std::string>{"/", "/proc/", "/tmp/", "/media/usb stick/", "/net/home/"}));
+    test::TempDir roots;
+    EXPECT_EQ(ListMountPoints(SystemRoots{roots.path().string()}), std::vector<std::string>{"/"});
+}
+
+TEST(Drives, AFolderLiesOnTheLongestMountPointThatHoldsIt) {
+    const std::vector<std::string> mounts = {"/", "/mnt/usb", "/mnt/usb/inner/", "/home/"};
+    const std::pair<const char*, const char*> cases[] = {
+        {"/data/old/", "/"},
+        {"/mnt/usb/x/", "/mnt/usb/"},
+        {"/mnt/usb", "/mnt/usb/"},
+        {"/mnt/usb2/", "/"},  // a prefix of the name is no mount of it
+        {"/mnt/usb/inner/deep/", "/mnt/usb/inner/"},
+        {"/home/", "/home/"},
+        {"relative/", ""},
+    };
+    for (const auto& [folder, expected] : cases) {
+        SCOPED_TRACE(folder);
+        EXPECT_EQ(MountPointOf(folder, mounts), expected);
+    }
+    EXPECT_EQ(MountPointOf("/data/", {}), "");
+}
+
 }  // namespace
 }  // namespace tf

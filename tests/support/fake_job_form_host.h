@@ -57,10 +57,15 @@ public:
     std::deque<std::optional<std::string>> folders;
     std::deque<std::optional<std::string>> files;
     std::deque<std::optional<std::string>> inputs;
-    std::vector<std::string> asked;  // "folder", "load:<folder>", "save:<folder>", "input:<caption>|<prompt>|<preset>"
+    // "folder", "folder:<caption>|<title>", "load:<folder>", "save:<folder>", "input:<caption>|<prompt>|<preset>"
+    std::vector<std::string> asked;
 
     std::optional<std::string> BrowseDir(QWidget*) override {
         asked.push_back("folder");
+        return Next(folders);
+    }
+    std::optional<std::string> BrowseFolder(QWidget*, const std::string& caption, const std::string& title) override {
+        asked.push_back("folder:" + caption + "|" + title);
         return Next(folders);
     }
     std::optional<std::string> JobFileDialog(QWidget*, const std::string& folder, bool forSave) override {
