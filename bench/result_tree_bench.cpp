@@ -11,6 +11,8 @@
 
 #include "app/search/grouping.h"
 #include "results/gui/selection_commands.h"
+#include "app/gui/job_dialogs.h"
+#include "platform/message_service.h"
 #include "results/gui/tres_dlg.h"
 #include "results/reference_folders.h"
 #include "results/result_tree.h"
@@ -68,19 +70,26 @@ void BM_FillStore(benchmark::State& state) {
 }
 BENCHMARK(BM_FillStore)->Unit(benchmark::kMillisecond);
 
+// The rest of the program, answering without windows.
+struct BenchWindowHost final : ResultWindowHost {
+    bool WarnImportantOn() override { return false; }
+    void TurnImportantWarningOff() override {}
+    void ShowHelpTopic(int) override {}
+    void SetLoadResultVisible(bool) override {}
+    std::string AssociatedProgram(const std::string&) override { return {}; }
+    std::string FileOwner(const std::string&) override { return {}; }
+    std::string ExportFolder() override { return {}; }
+    SearchFacts LoadedResultFacts() override { return {}; }
+    JobDialogs& Dialogs() override { return dialogs; }
+    MessageService& Messages() override { return AppMessageService(); }
+    std::vector<std::string> MountPoints() override { return {"/"}; }
+    QtJobDialogs dialogs;
+};
+
 // What the user waits for after a search: the store filled, the model reset, every group expanded.
 void BM_FillWindowAndExpand(benchmark::State& state) {
     const SearchResult& result = Result();
-    struct Host final : ResultWindowHost {
-        bool WarnImportantOn() override { return false; }
-        void TurnImportantWarningOff() override {}
-        void ShowHelpTopic(int) override {}
-        void SetLoadResultVisible(bool) override {}
-        std::string AssociatedProgram(const std::string&) override { return {}; }
-        std::string FileOwner(const std::string&) override { return {}; }
-        std::string ExportFolder() override { return {}; }
-        SearchFacts LoadedResultFacts() override { return {}; }
-    } host;
+    BenchWindowHost host;
     Tres_dlg dlg(host);
     for (auto _ : state) {
         dlg.BuildResultTree(result);
@@ -216,10 +225,8 @@ BENCHMARK(BM_SelectAllButFirst)->Unit(benchmark::kMillisecond);
 // What the user waits for: the command from the menu, its rule, the view told of the changed rows,
 // and the selection summary.
 void BM_SelectionCommandInTheWindow(benchmark::State& state) {
-    Tres_dlg dlg;
-    ResultWindowHooks hooks;
-    hooks.WarnImportantOn = [] { return false; };
-    dlg.SetHooks(hooks);
+    BenchWindowHost host;
+    Tres_dlg dlg(host);
     dlg.BuildResultTree(Result());
     for (auto _ : state) {
         state.PauseTiming();

@@ -6,6 +6,7 @@
 #include <QTreeView>
 
 #include "app/folders.h"
+#include "app/gui/job_dialogs.h"
 #include "app/gui/tf_application.h"
 #include "app/gui/tjobform.h"
 #include "app/search/search_options.h"
@@ -31,7 +32,8 @@ namespace tf {
 
 ProgramBlock::ProgramBlock(const CommandLine& commandLine, PowerOff& powerOff, PowerStatus& power,
                            ScreenSaver& screenSaver)
-    : commandLine_(commandLine), powerOff_(powerOff), power_(power), screenSaver_(screenSaver) {
+    : commandLine_(commandLine), powerOff_(powerOff), power_(power), screenSaver_(screenSaver),
+      dialogs_(std::make_unique<QtJobDialogs>()) {
     Create();
 }
 
@@ -181,6 +183,9 @@ void ProgramBlock::SetLoadResultVisible(bool visible) { main_->SetLoadResultVisi
 std::string ProgramBlock::AssociatedProgram(const std::string& file) { return GetAssociatedProgram(file); }
 std::string ProgramBlock::FileOwner(const std::string& file) { return GetFileOwner(file); }
 SearchFacts ProgramBlock::LoadedResultFacts() { return FactsOf(SearchOptionsFrom(job_->Settings())); }
+JobDialogs& ProgramBlock::Dialogs() { return *dialogs_; }
+MessageService& ProgramBlock::Messages() { return AppMessageService(); }
+std::vector<std::string> ProgramBlock::MountPoints() { return ListMountPoints(); }
 
 // ---- the preferences and the tips --------------------------------------------------------------
 

@@ -79,6 +79,9 @@ public:
     std::string AssociatedProgram(const std::string& file) override;
     std::string FileOwner(const std::string& file) override;
     SearchFacts LoadedResultFacts() override;
+    JobDialogs& Dialogs() override;
+    MessageService& Messages() override;
+    std::vector<std::string> MountPoints() override;
 
     // ---- the preferences and the tips
     void ShowExportDialog() override;
@@ -116,6 +119,7 @@ private:
     PowerOff& powerOff_;
     PowerStatus& power_;
     ScreenSaver& screenSaver_;
+    std::unique_ptr<JobDialogs> dialogs_;
     std::unique_ptr<THauptform> main_;
     std::unique_ptr<Tres_dlg> results_;
     std::unique_ptr<Tpref_dlg> prefs_;

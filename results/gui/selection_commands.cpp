@@ -204,23 +204,11 @@ WindowTexts SelectionTexts() {
     return t;
 }
 
-// The program's own devices.
-class ProgramSelectionEnvironment final : public SelectionEnvironment {
-public:
-    JobDialogs& Dialogs() override { return dialogs_; }
-    MessageService& Messages() override { return AppMessageService(); }
-    std::vector<std::string> MountPoints() override { return ListMountPoints(); }
-
-private:
-    QtJobDialogs dialogs_;
-};
-
 }  // namespace
 
-SelectionCommands::SelectionCommands(Tres_dlg& window, QMenu* popup)
-    : QObject(&window), window_(window), own_(std::make_unique<ProgramSelectionEnvironment>()) {
+SelectionCommands::SelectionCommands(Tres_dlg& window, QMenu* popup, SelectionEnvironment& environment)
+    : QObject(&window), window_(window), environment_(environment) {
     setObjectName(QStringLiteral("SelectionCommands"));
-    environment_ = own_.get();
     BuildMenus(popup);
     lang_ = new WindowTranslator(&window_, SelectionTexts());
     lang_->Apply();
@@ -228,11 +216,7 @@ SelectionCommands::SelectionCommands(Tres_dlg& window, QMenu* popup)
 
 SelectionCommands::~SelectionCommands() = default;
 
-void SelectionCommands::SetEnvironment(SelectionEnvironment* environment) {
-    environment_ = environment ? environment : own_.get();
-}
-
-SelectionEnvironment& SelectionCommands::Environment() const { return *environment_; }
+SelectionEnvironment& SelectionCommands::Environment() const { return environment_; }
 
 void SelectionCommands::BuildMenus(QMenu* popup) {
     std::array<QMenu*, PlaceCount> menus{};

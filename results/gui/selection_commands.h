@@ -35,13 +35,10 @@ class SelectionCommands final : public QObject {
     Q_DISABLE_COPY_MOVE(SelectionCommands)
 
 public:
-    // Adds the menu to the window's menu bar and the submenu to Popup. Until SetEnvironment, the
-    // program's own dialogs, message service and mount table.
-    SelectionCommands(Tres_dlg& window, QMenu* popup);
+    // Adds the menu to the window's menu bar and the submenu to Popup.
+    SelectionCommands(Tres_dlg& window, QMenu* popup, SelectionEnvironment& environment);
     ~SelectionCommands() override;
 
-    // Null: the program's own.
-    void SetEnvironment(SelectionEnvironment* environment);
     // The menu "Selektierung", for the window's further items.
     QMenu* Menu() const { return menu_; }
 
@@ -97,8 +94,7 @@ private:
     Tres_dlg& window_;
     QMenu* menu_ = nullptr;
     WindowTranslator* lang_ = nullptr;
-    std::unique_ptr<SelectionEnvironment> own_;
-    SelectionEnvironment* environment_ = nullptr;
+    SelectionEnvironment& environment_;
     std::string lastBrowsedFolder_;
 };
 

@@ -146,7 +146,7 @@ Tres_dlg::Tres_dlg(ResultWindowHost& host, QWidget* parent)
     setObjectName(QStringLiteral("Tres_dlg"));
     model_ = new ResultTreeModel(*tree_, this);
     BuildControls();
-    selection_ = new SelectionCommands(*this, pop1_);
+    selection_ = new SelectionCommands(*this, pop1_, host_);
     lang_ = new WindowTranslator(this, ResultWindowTexts());
     connect(lang_, &WindowTranslator::languageApplied, this, [this](int) { ApplyColumnCaptions(); });
     lang_->Apply();

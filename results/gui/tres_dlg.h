@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/message_service.h"
+#include "results/gui/selection_commands.h"
 #include "results/result_tree.h"
 
 class QAction;
@@ -22,12 +23,12 @@ namespace tf {
 
 class PathLabel;
 class ResultTreeModel;
-class SelectionCommands;
 class WindowTranslator;
 struct SearchResult;
 
-// What the result window reads from and tells the rest of the program.
-class ResultWindowHost {
+// What the result window reads from and tells the rest of the program; its selection commands reach
+// the dialogs, boxes and mount points through the same.
+class ResultWindowHost : public SelectionEnvironment {
 public:
     virtual ~ResultWindowHost() = default;
     // The preference chk_extensions, and turning it off (saved at once).

@@ -34,6 +34,25 @@ public:
     std::vector<std::string> MountPoints() override { return mounts; }
 };
 
+// The result window's host: the selection devices come from Environment, which a test may swap.
+class SelectionHost final : public ResultWindowHost {
+public:
+    explicit SelectionHost(SelectionEnvironment* environment) : environment(environment) {}
+    SelectionEnvironment* environment;
+
+    bool WarnImportantOn() override { return false; }
+    void TurnImportantWarningOff() override {}
+    void ShowHelpTopic(int) override {}
+    void SetLoadResultVisible(bool) override {}
+    std::string AssociatedProgram(const std::string&) override { return {}; }
+    std::string FileOwner(const std::string&) override { return {}; }
+    std::string ExportFolder() override { return {}; }
+    SearchFacts LoadedResultFacts() override { return {}; }
+    JobDialogs& Dialogs() override { return environment->Dialogs(); }
+    MessageService& Messages() override { return environment->Messages(); }
+    std::vector<std::string> MountPoints() override { return environment->MountPoints(); }
+};
+
 const Names kAll = test::AllNames();
 // What an earlier action left checked: the handled first.bin.
 const Names kNone = {"first.bin"};
@@ -55,11 +74,7 @@ protected:
         // Files of one group stand in the order of their folders; the C locale fixes that order.
         QLocale::setDefault(QLocale::c());
         SetActiveLanguage(LangGerman);
-        ResultWindowHooks hooks;
-        hooks.WarnImportantOn = [] { return false; };
-        dlg.SetHooks(hooks);
         dlg.SetMessageService(&env.boxes);
-        dlg.Selection().SetEnvironment(&env);
         dlg.BuildResultTree(test::SelectionResult());
         test::MarkHandledFiles(dlg.Tree());
     }
@@ -90,7 +105,8 @@ protected:
     test::ScopedHome home;
     test::StepLogCapture log;
     FakeSelectionEnvironment env;
-    Tres_dlg dlg;
+    SelectionHost host{&env};
+    Tres_dlg dlg{host};
 };
 
 TEST_F(SelectionCommandsTest, EveryCommandFromItsHandlerAndItsMenuItem) {
@@ -276,7 +292,7 @@ TEST_F(SelectionCommandsTest, AFailedCommandIsLoggedAndStillSumsUp) {
     private:
         FakeSelectionEnvironment& inner_;
     } failing(env);
-    dlg.Selection().SetEnvironment(&failing);
+    host.environment = &failing;
     Focus("readme.txt");
     ProcessLog().clear();
     dlg.Selection().AlleDateienausdiesemHauptverzeichnisRoot1Click();

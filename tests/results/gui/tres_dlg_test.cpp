@@ -13,6 +13,7 @@
 #include "results/gui/result_tree_model.h"
 #include "results/saved_result.h"
 #include "services/language.h"
+#include "support/fake_job_form_host.h"
 #include "support/fake_message_service.h"
 #include "support/scoped_home.h"
 
@@ -40,6 +41,11 @@ public:
     std::string FileOwner(const std::string&) override { return "anna@host"; }
     std::string ExportFolder() override { return exportFolder; }
     SearchFacts LoadedResultFacts() override { return loadedFacts; }
+    JobDialogs& Dialogs() override { return dialogs; }
+    MessageService& Messages() override { return boxes; }
+    std::vector<std::string> MountPoints() override { return {"/"}; }
+    test::FakeJobDialogs dialogs;
+    test::FakeMessageService boxes;
 };
 
 class TresDlgTest : public ::testing::Test {
