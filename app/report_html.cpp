@@ -1,6 +1,7 @@
 #include "app/report_html.h"
 
 #include "services/language.h"
+#include "services/shown_text.h"
 
 namespace tf {
 
@@ -24,7 +25,7 @@ std::string ReportHtml(const ReportLine& line) {
     if (line.Value) {
         if (!html.empty())
             html += ' ';
-        html += "<b><FONT color=\"clnavy\">" + HtmlEscape(*line.Value) + "</FONT></b>";
+        html += "<b><FONT color=\"clnavy\">" + HtmlEscape(ShownText(*line.Value)) + "</FONT></b>";
     }
     return html;
 }

@@ -132,6 +132,7 @@ private:
     uint64_t freeMemoryAtStart_ = 0;
     bool startedUp_ = false;
     bool closeConfirmed_ = false;
+    int exitStatus_ = 0;  // 2: an unattended job that could not run
     Search* running_ = nullptr;
     std::shared_ptr<const SearchResult> lastResult_;
     std::atomic<bool> abortFlag_{false};  // Esc when no search runs: stops an export run

@@ -69,13 +69,23 @@ void ProgramBlock::StartUp() {
             WriteStepLog("main", 81, "Job as parameter called");
             WriteStepLog("main", 77345, "Command line options checked and setting of environment done");
             // A folder is searched as a one-folder job even without "-explorer".
+            bool loaded = true;
             if (commandLine_.OptExplorer || IsFolder(commandLine_.JobOrFolder))
-                job_->NewJobForFolder(commandLine_.JobOrFolder);
+                loaded = job_->NewJobForFolder(commandLine_.JobOrFolder);
             else if (!commandLine_.JobOrFolder.empty())
-                job_->LoadJobFile(commandLine_.JobOrFolder);
+                loaded = job_->LoadJobFile(commandLine_.JobOrFolder);
             ShowJobWindow();
-            if (commandLine_.OptAutoStart)
-                job_->BuStartClick();
+            const bool started = commandLine_.OptAutoStart && job_->BuStartClick();
+            // An unattended run whose job cannot run ends after its box instead of waiting for ever.
+            const bool unattended = commandLine_.OptAutoEnd || commandLine_.OptAutoShutdown;
+            if (unattended && (!loaded || (commandLine_.OptAutoStart && !started))) {
+                std::fprintf(stderr, "Tandriflex: the unattended run ends: %s\n",
+                             !loaded ? ("no job could be read from " + commandLine_.JobOrFolder).c_str()
+                                     : "the job names no folder that exists");
+                exitStatus_ = 2;
+                if (!started)
+                    CloseMainWindow();
+            }
         } else {
             CheckVersionChange();
             if (prefs.ShowTips) {
@@ -217,7 +227,7 @@ bool ProgramBlock::CloseQuery() {
     }
     main_->hide();
     // Closing the main window ends the program, whatever other windows are still open.
-    QTimer::singleShot(0, qApp, [] { QCoreApplication::quit(); });
+    QTimer::singleShot(0, qApp, [status = exitStatus_] { QCoreApplication::exit(status); });
     return true;
 }
 

@@ -28,12 +28,14 @@
 #include "platform/power_off.h"
 #include "services/atomic_file.h"
 #include "services/dialog_texts.h"
+#include "services/gui/window_placement.h"
 #include "services/gui/window_translator.h"
 #include "services/inis.h"
 #include "services/language.h"
 #include "services/process_priority_choice.h"
 #include "services/processlog.h"
 #include "services/qkutils.h"
+#include "services/shown_text.h"
 #include "services/steplog.h"
 #include "services/sysinfo.h"
 #include "services/window_texts.h"
@@ -351,7 +353,7 @@ void THauptform::ProgressStep(int64_t step) {
 }
 
 void THauptform::SetStaticFile(const std::string& path) {
-    const QString text = QFile::decodeName(QByteArray::fromStdString(path));
+    const QString text = QFile::decodeName(QByteArray::fromStdString(ShownText(path)));
     Static_file->setText(Static_file->fontMetrics().elidedText(text, Qt::ElideMiddle, Static_file->width()));
     Static_file->setToolTip(text);
 }
@@ -391,8 +393,9 @@ void THauptform::SetButtonsBusy(bool busy) {
 void THauptform::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     LoadLanguage([] { return DefaultLanguage(); });
+    // A stored position off every screen counts as none.
     const auto pos = LoadWindowPos();
-    move(pos.Left, pos.Top);
+    move(OnScreenPosition(pos.Left, pos.Top, frameGeometry().size(), QPoint(WindowPos{}.Left, WindowPos{}.Top)));
     setWindowTitle(Q("Tandriflex Prevalux V " + GetVersionText(true, true, false, false) + " " + GetBuildText()));
     if (startingUp_)
         QTimer::singleShot(0, this, [this] {

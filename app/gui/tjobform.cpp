@@ -34,6 +34,7 @@
 #include "services/processlog.h"
 #include "services/qkutils.h"
 #include "services/reghelp.h"
+#include "services/shown_text.h"
 #include "services/steplog.h"
 
 namespace tf {
@@ -210,7 +211,7 @@ void TJobForm::ShowJob() {
     chk_option_folder->setChecked(j.chk_option_folder);
 
     SetText(ed_description, Utf8(j.ed_description));
-    lbl_description->setText(Utf8(j.lbl_description));
+    lbl_description->setText(Utf8(ShownText(j.lbl_description)));
     SetText(Ed_filename, Show(j.Ed_filename));
     showing_ = false;
     ApplyEnableRules();
@@ -384,7 +385,7 @@ void TJobForm::ConnectHandlers() {
     click(BuHelp, &TJobForm::BuHelpClick);
     connect(BuHelpSecure, &QPushButton::clicked, this, [this] { host_.ShowHelpTopic(this, 10046); });
     connect(BuHelpUnsecure, &QPushButton::clicked, this, [this] { host_.ShowHelpTopic(this, 10046); });
-    click(BuStart, &TJobForm::BuStartClick);
+    connect(BuStart, &QPushButton::clicked, this, [this] { BuStartClick(); });
     click(BuNewJob, &TJobForm::BuNewJobClick);
     click(BuLoadJob, &TJobForm::BuLoadJobClick);
     click(BuSaveJob, &TJobForm::BuSaveJobClick);
@@ -590,7 +591,7 @@ void TJobForm::BuSaveJobClick() {
     }
 }
 
-void TJobForm::LoadJobFile(const std::string& fileName) {
+bool TJobForm::LoadJobFile(const std::string& fileName) {
     std::optional<J> job;
     try {
         job = ReadJobFile(fileName, Settings(), TodayDayNumber());
@@ -599,19 +600,21 @@ void TJobForm::LoadJobFile(const std::string& fileName) {
     }
     if (!job) {
         ShowBox(LangText("ID5051"), MsgKind::Error, ButtonSet(MsgButton::Cancel));
-        return;
+        return false;
     }
     model_.Replace(std::move(*job));
     BuPathClick(BuPath);
     jobModified_ = false;
+    return true;
 }
 
-void TJobForm::NewJobForFolder(const std::string& folder) {
+bool TJobForm::NewJobForFolder(const std::string& folder) {
     J job = Settings();
     if (!MakeFolderJob(job, folder))
-        return;
+        return false;
     model_.Replace(std::move(job));
     jobModified_ = false;
+    return true;
 }
 
 void TJobForm::BuLoadJobClick() {
@@ -712,12 +715,13 @@ bool TJobForm::ValidateJob() {
     return true;
 }
 
-void TJobForm::BuStartClick() {
+bool TJobForm::BuStartClick() {
     if (!ValidateJob())
-        return;
+        return false;
     const J job = model_.Snapshot();
     hide();
     host_.RunSearch(job);
+    return true;
 }
 
 }  // namespace tf

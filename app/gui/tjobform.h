@@ -52,8 +52,8 @@ public:
     void SetMessageService(MessageService* service);
     void SetDialogs(JobDialogs* dialogs);
 
-    // Checks the job and runs the search.
-    void BuStartClick();
+    // Checks the job and runs the search; false when the job could not start.
+    bool BuStartClick();
     // True when the search may start.
     bool ValidateJob();
     // Shows the page of the sender's tag (100 to 105).
@@ -62,8 +62,9 @@ public:
     void BuLoadJobClick();
     void BuSaveJobClick();
     void BuSearchJobFileClick();
-    void LoadJobFile(const std::string& fileName);
-    void NewJobForFolder(const std::string& folder);
+    // False when the file or folder gave no job (the load says why in its box).
+    bool LoadJobFile(const std::string& fileName);
+    bool NewJobForFolder(const std::string& folder);
     void BuHelpClick();
 
     // The pattern presets.

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -15,6 +17,7 @@
 #include "results/export/export_dialog_texts.h"
 #include "results/gui/tres_dlg.h"
 #include "services/language.h"
+#include "services/inis.h"
 #include "services/reghelp.h"
 #include "services/steplog.h"
 #include "support/fake_message_service.h"
@@ -220,6 +223,42 @@ TEST_F(MainWindowTest, EscStopsAgainOnceTheFlagWasCleared) {
     QApplication::sendEvent(&window, &esc);
     EXPECT_EQ(host.stops, 2);
     EXPECT_EQ(window.ReportLines().size(), 2u);  // one ID5008 line per stop
+}
+
+// Stored positions at the limits of a 32-bit value overflowed the placement; one off every screen
+// left the window where nobody could reach it.
+TEST_F(MainWindowTest, AStoredPositionIsKeptOnTheScreen) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const struct Case {
+        const char* name;
+        int32_t left, top;
+        bool asStored;  // else the default place (10, 10)
+    } cases[] = {
+        {"on the screen", 40, 30, true},
+        {"largest value", 0x7fffffff, 0x7fffffff, false},
+        {"smallest value", static_cast<int32_t>(0x80000000), static_cast<int32_t>(0x80000000), false},
+        {"left of the screen", -5000, 20, false},
+        {"below the screen", 20, screen.bottom() + 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SaveWindowPos(WindowPos{c.top, c.left});
+        KeyHost host;
+        THauptform window(host);
+        window.show();
+        const QRect frame = window.frameGeometry();
+        EXPECT_TRUE(screen.contains(frame.topLeft())) << frame.x() << "," << frame.y();
+        if (c.asStored)
+            EXPECT_EQ(window.pos(), QPoint(c.left, c.top));
+        else
+            EXPECT_EQ(window.pos(), QPoint(10, 10));
+    }
+    // A window near the edge moves in so that it fits.
+    SaveWindowPos(WindowPos{screen.bottom() - 50, screen.right() - 50});
+    KeyHost host;
+    THauptform window(host);
+    window.show();
+    EXPECT_TRUE(screen.contains(window.frameGeometry())) << window.x() << "," << window.y();
 }
 
 }  // namespace

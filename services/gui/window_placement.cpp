@@ -1,0 +1,46 @@
+#include "services/gui/window_placement.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <algorithm>
+#include <optional>
+
+namespace tf {
+
+namespace {
+
+// The available area of the screen that holds the point, if any.
+std::optional<QRect> ScreenAt(int64_t x, int64_t y) {
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect area = screen->availableGeometry();
+        if (x >= area.left() && x <= area.right() && y >= area.top() && y <= area.bottom())
+            return area;
+    }
+    return std::nullopt;
+}
+
+int64_t Fit(int64_t wanted, int64_t low, int64_t high, int64_t extent) {
+    return std::clamp(wanted, low, std::max(low, high - extent + 1));
+}
+
+}  // namespace
+
+QPoint OnScreenPosition(int64_t left, int64_t top, QSize frameSize, QPoint fallback) {
+    std::optional<QRect> area = ScreenAt(left, top);
+    if (!area) {
+        left = fallback.x();
+        top = fallback.y();
+        area = ScreenAt(left, top);
+    }
+    if (!area) {
+        const QScreen* primary = QGuiApplication::primaryScreen();
+        if (!primary)
+            return fallback;
+        area = primary->availableGeometry();
+    }
+    const int64_t x = Fit(left, area->left(), area->right(), frameSize.width());
+    const int64_t y = Fit(top, area->top(), area->bottom(), frameSize.height());
+    return {static_cast<int>(x), static_cast<int>(y)};
+}
+
+}  // namespace tf
