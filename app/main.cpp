@@ -6,7 +6,7 @@
 #include <QFile>
 
 #include "app/command_line.h"
-#include "app/folders.h"
+#include "services/program_folders.h"
 #include "app/gui/program_block.h"
 #include "platform/gui/qt_message_service.h"
 #include "platform/logind_power_off.h"
@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
     tf::TfApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Morvantis Software"));
     QApplication::setApplicationName(QStringLiteral("Tandriflex Prevalux"));
-    tf::ProgramFolder() = QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString() + "/";
+    tf::SetProgramFolder(QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString() + "/");
     tf::QtMessageService messages;
     tf::SetAppMessageService(&messages);
 

@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "services/system_roots.h"
+#include "platform/system_roots.h"
 
 namespace tf {
 

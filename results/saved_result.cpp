@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "results/folder_data.h"
+#include "platform/file_reader.h"
 #include "services/atomic_file.h"
 #include "services/reghelp.h"
 

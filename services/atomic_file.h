@@ -16,8 +16,4 @@ unsigned NewFileMode(const std::string& target);
 // Where a write to FileName goes: the target of a symbolic link, so that the link stays a link.
 std::string WriteTarget(const std::string& fileName);
 
-// The whole regular file, or false when it could not be read to its end (a fifo or a folder
-// in its place gives false at once).
-bool ReadWholeFileText(const std::string& fileName, std::string& content);
-
 }  // namespace tf

@@ -3,7 +3,7 @@
 #include <sys/stat.h>
 
 #include "services/atomic_file.h"
-#include "app/folders.h"
+#include "services/program_folders.h"
 #include "platform/message_service.h"
 #include "services/dialog_texts.h"
 #include "services/language.h"

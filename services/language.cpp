@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <map>
 
-#include "app/folders.h"
+#include "services/program_folders.h"
 #include "services/format_settings.h"
 #include "services/inifile.h"
 #include "services/steplog.h"

@@ -14,10 +14,6 @@ std::string FormatThousands(const std::string& separator, int64_t value);
 // "TRUE" or "FALSE".
 std::string BoolToText(bool value);
 
-// Full path of the program the desktop opens the file with (its MIME type, the default application
-// from xdg-mime, that entry's Exec program); empty when the file is missing or anything fails.
-std::string GetAssociatedProgram(const std::string& fileName);
-
 // True when the session runs under a desktop that themes its windows (XDG_CURRENT_DESKTOP is set).
 bool ThemesActive();
 // Documents are written as RTF by our own writer, so a word processor is always "there".

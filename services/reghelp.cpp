@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/file_reader.h"
 #include "services/atomic_file.h"
 
 namespace tf {

@@ -8,7 +8,7 @@
 
 #include "services/cpu_memory.h"
 #include "services/file_owner.h"
-#include "services/system_roots.h"
+#include "platform/system_roots.h"
 #include "services/version_info.h"
 
 namespace tf {

@@ -3,10 +3,11 @@
 #include <QApplication>
 #include <QTreeView>
 
-#include "app/folders.h"
+#include "services/program_folders.h"
 #include "app/gui/thauptform.h"
 #include "app/gui/tjobform.h"
 #include "app/search/search.h"
+#include "platform/associated_program.h"
 #include "platform/desktop_shell.h"
 #include "results/export/export_source.h"
 #include "results/export/nothing_found_log.h"
@@ -41,7 +42,7 @@ ProgramBlock::ProgramBlock(const CommandLine& commandLine, PowerOff& powerOff, P
                            ScreenSaver& screenSaver)
     : powerOff_(powerOff), power_(power), screenSaver_(screenSaver),
       main_(std::make_unique<THauptform>(commandLine, powerOff)) {
-    JobFolder() = main_->JobFolder();
+    SetJobFolder(main_->JobFolder());
 
     results_ = std::make_unique<Tres_dlg>();
     ResultWindowHooks hooks;

@@ -20,7 +20,7 @@
 #include <filesystem>
 #include <sys/stat.h>
 
-#include "app/folders.h"
+#include "services/program_folders.h"
 #include "app/search/progress.h"
 #include "app/search/search_data.h"
 #include "platform/message_service.h"

@@ -20,7 +20,7 @@
 #include <system_error>
 
 #include "services/atomic_file.h"
-#include "app/folders.h"
+#include "services/program_folders.h"
 #include "app/gui/job_dialogs.h"
 #include "app/gui/job_form_host.h"
 #include "app/gui/tjobform_texts.h"

@@ -12,6 +12,7 @@
 #include "results/export/export_tree_text.h"
 #include "results/export/export_xls.h"
 #include "results/export/export_xml.h"
+#include "platform/file_reader.h"
 #include "services/atomic_file.h"
 #include "services/language.h"
 #include "services/qkutils.h"

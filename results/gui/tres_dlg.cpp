@@ -23,6 +23,7 @@
 #include <cmath>
 
 #include "app/search/grouping.h"
+#include "platform/associated_program.h"
 #include "results/gui/path_label.h"
 #include "results/gui/result_tree_model.h"
 #include "results/saved_result.h"

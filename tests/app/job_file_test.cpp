@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "app/job/job_file.h"
-#include "services/atomic_file.h"
+#include "platform/file_reader.h"
 #include "services/inifile.h"
 #include "support/fixed_clock.h"
 #include "support/test_env.h"

@@ -4,9 +4,12 @@
 #include <optional>
 
 #include "app/search/protected_folders.h"
+#include "support/scoped_env.h"
 
 namespace tf {
 namespace {
+
+using test::ScopedEnv;
 
 TEST(ProtectedFolders, SystemTrashAndLostFoundFolders) {
     const MountTable mounts({"/", "/mnt/usb", "/media/my disk/"});
@@ -70,21 +73,6 @@ TEST(ProtectedFolders, MountTableDecodesEscapedMountPoints) {
     EXPECT_TRUE(IsProtectedFolder("/mnt/tab\tand\\slash/.Trash-7/", mounts, ""));
     EXPECT_FALSE(mounts.IsMountPoint("/media/my"));
 }
-
-// Sets an environment variable for one scope.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name))
-            old_ = old;
-        value ? setenv(name, value, 1) : unsetenv(name);
-    }
-    ~ScopedEnv() { old_ ? setenv(name_, old_->c_str(), 1) : unsetenv(name_); }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 TEST(ProtectedFolders, UserTrashFollowsTheDataFolder) {
     const std::string home = std::getenv("HOME");

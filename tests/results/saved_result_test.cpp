@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "results/folder_data.h"
-#include "services/atomic_file.h"
+#include "platform/file_reader.h"
 #include "services/reghelp.h"
 #include "support/scoped_home.h"
 

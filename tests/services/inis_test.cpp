@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "services/atomic_file.h"
+#include "platform/file_reader.h"
 #include "services/inis.h"
 #include "services/language.h"
 #include "services/reghelp.h"

@@ -3,7 +3,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-#include "services/atomic_file.h"
+#include "platform/file_reader.h"
 #include "services/qkutils.h"
 #include "support/test_env.h"
 

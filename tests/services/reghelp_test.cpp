@@ -8,7 +8,7 @@
 #include <unistd.h>
 
 #include "support/scoped_home.h"
-#include "services/atomic_file.h"
+#include "platform/file_reader.h"
 #include "services/reghelp.h"
 
 namespace tf {

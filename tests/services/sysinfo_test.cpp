@@ -8,11 +8,14 @@
 
 #include "services/format_settings.h"
 #include "services/sysinfo.h"
+#include "support/scoped_env.h"
 #include "support/test_env.h"
 #include "tf_version.h"
 
 namespace tf {
 namespace {
+
+using test::ScopedEnv;
 
 using test::TempDir;
 
@@ -22,21 +25,6 @@ SystemRoots FakeRoot(const TempDir& dir, const std::map<std::string, std::string
         dir.write(path, content);
     return SystemRoots{dir.path().string()};
 }
-
-// Sets or clears an environment variable for one scope.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name))
-            old_ = old;
-        value ? ::setenv(name, value, 1) : ::unsetenv(name);
-    }
-    ~ScopedEnv() { old_ ? ::setenv(name_, old_->c_str(), 1) : ::unsetenv(name_); }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 // ---- Operating system of this platform ------------------------------------------------------
 

@@ -13,9 +13,9 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
-#include "app/folders.h"
+#include "services/program_folders.h"
 #include "platform/no_system_restore.h"
-#include "services/atomic_file.h"
+#include "platform/file_reader.h"
 #include "services/gui/ttips.h"
 #include "services/inis.h"
 #include "services/language.h"
@@ -37,13 +37,13 @@ protected:
         savedProgram = ProgramFolder();
         savedLanguageFile = LanguageFile();
         savedStepLog = StepLog();
-        ProgramFolder() = program.folder();
+        SetProgramFolder(program.folder());
         SetActiveLanguage(LangGerman);
         RestorePointSequence() = 0;
     }
     void TearDown() override {
         dlg.reset();
-        ProgramFolder() = savedProgram;
+        SetProgramFolder(savedProgram);
         LanguageFile() = savedLanguageFile;
         StepLog() = savedStepLog;
         SetActiveLanguage(LangGerman);
@@ -373,7 +373,7 @@ TEST_F(PrefDlgTest, SystemGridIsFilledOnActivationAndExportedEscaped) {
     EXPECT_TRUE(boxes.Boxes().empty());
 
     // a program folder that cannot be written sends the page to the user's data folder
-    ProgramFolder() = program.folder() + "missing/";
+    SetProgramFolder(program.folder() + "missing/");
     Click("buexport");
     ASSERT_EQ(shell.calls.size(), 2u);
     EXPECT_EQ(shell.calls[1].target, WritableDataFolder() + "Debug_Tandriflex.html");
