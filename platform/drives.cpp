@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <sstream>
 #include <system_error>
 
 namespace tf {
@@ -11,26 +10,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string DecodeMountField(std::string_view field) {
-    std::string out;
-    const auto isOct = [](char c) { return c >= '0' && c <= '7'; };
-    for (size_t i = 0; i < field.size(); ++i) {
-        if (field[i] == '\\' && i + 3 < field.size() && isOct(field[i + 1]) && isOct(field[i + 2]) &&
-            isOct(field[i + 3])) {
-            out += static_cast<char>(((field[i + 1] - '0') << 6) | ((field[i + 2] - '0') << 3) | (field[i + 3] - '0'));
-            i += 3;
-            continue;
-        }
-        out += field[i];
-    }
-    return out;
-}
-
-bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
-
 // The kernel's name of a mounted device ("sda1" for /dev/sda1 or a link to it), empty for no device file.
 std::string BlockName(const std::string& device, const SystemRoots& roots) {
-    if (!StartsWith(device, "/dev/"))
+    if (!device.starts_with("/dev/"))
         return {};
     std::error_code ec;
     const fs::path resolved = fs::canonical(roots.At(device), ec);
@@ -50,23 +32,15 @@ bool Removable(const std::string& name, const SystemRoots& roots) {
     return flag && !flag->empty() && flag->front() == '1';
 }
 
-}  // namespace
-
-std::vector<Drive> ParseDrives(std::string_view mountsText, const SystemRoots& roots) {
+std::vector<Drive> DrivesOf(const std::vector<MountEntry>& mounts, const SystemRoots& roots) {
     std::vector<Drive> drives;
-    std::istringstream lines{std::string(mountsText)};
-    std::string line;
-    while (std::getline(lines, line)) {
-        std::istringstream fields(line);
-        std::string device, point, type;
-        if (!(fields >> device >> point >> type))
+    for (const MountEntry& mount : mounts) {
+        if (mount.Type.empty())
             continue;
-        device = DecodeMountField(device);
-        point = DecodeMountField(point);
-        if (point.empty() || point.back() != '/')
-            point += '/';
-        const std::string name = BlockName(device, roots);
-        if (name.empty() || StartsWith(name, "loop") || StartsWith(name, "ram") || StartsWith(name, "zram"))
+        const std::string& point = mount.MountPoint;
+        const std::string& type = mount.Type;
+        const std::string name = BlockName(mount.Device, roots);
+        if (name.empty() || name.starts_with("loop") || name.starts_with("ram") || name.starts_with("zram"))
             continue;
         std::error_code ec;
         if (!fs::exists(roots.At("sys/class/block/" + name), ec) || !fs::is_directory(point, ec))
@@ -75,7 +49,7 @@ std::vector<Drive> ParseDrives(std::string_view mountsText, const SystemRoots& r
         if (seen)
             continue;
         DriveType kind = DriveType::Fixed;
-        if (type == "iso9660" || type == "udf" || StartsWith(name, "sr"))
+        if (type == "iso9660" || type == "udf" || name.starts_with("sr"))
             kind = DriveType::CdRom;
         else if (Removable(name, roots))
             kind = DriveType::Removable;
@@ -84,9 +58,12 @@ std::vector<Drive> ParseDrives(std::string_view mountsText, const SystemRoots& r
     return drives;
 }
 
-std::vector<Drive> ListDrives(const SystemRoots& roots) {
-    const auto text = ReadSystemFile(roots, "proc/self/mounts");
-    return text ? ParseDrives(*text, roots) : std::vector<Drive>{};
+}  // namespace
+
+std::vector<Drive> ParseDrives(std::string_view mountsText, const SystemRoots& roots) {
+    return DrivesOf(ParseMounts(mountsText), roots);
 }
+
+std::vector<Drive> ListDrives(const SystemRoots& roots) { return DrivesOf(ReadMounts(roots), roots); }
 
 }  // namespace tf

@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/mount_table.h"
 #include "platform/system_roots.h"
 
 namespace tf {

@@ -1,17 +1,14 @@
 #include "platform/system_roots.h"
 
 #include "platform/file_reader.h"
+#include "platform/folder_path.h"
 
 namespace tf {
 
 std::string SystemRoots::At(std::string_view relative) const {
     while (!relative.empty() && relative.front() == '/')
         relative.remove_prefix(1);
-    std::string path = Root.empty() ? std::string("/") : Root;
-    if (path.back() != '/')
-        path += '/';
-    path += relative;
-    return path;
+    return (Root.empty() ? std::string("/") : AddBackslash(Root)) + std::string(relative);
 }
 
 std::optional<std::string> ReadSystemFile(const SystemRoots& roots, std::string_view relative) {

@@ -265,18 +265,4 @@ bool ShutdownWindows(unsigned flags, PowerOff& power) {
     }
 }
 
-// ---- paths --------------------------------------------------------------------------------------
-
-std::string AddBackslash(const std::string& s) {
-    if (s.empty() || s.back() == '/')
-        return s;
-    return s + "/";
-}
-
-std::string RemoveBackslash(const std::string& s) {
-    if (s.size() <= 1 || s.back() != '/')
-        return s;
-    return s.substr(0, s.size() - 1);
-}
-
 }  // namespace tf

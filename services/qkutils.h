@@ -62,9 +62,4 @@ bool ShutdownWindows(unsigned flags, PowerOff& power);
 // The name of the system's language (from the locale), e.g. "Deutsch (Deutschland)"; at most 49 characters.
 std::string GetWindowsLanguage();
 
-// S with a trailing "/" (an empty S stays empty).
-std::string AddBackslash(const std::string& s);
-// S without its trailing "/"; the root folder "/" stays "/".
-std::string RemoveBackslash(const std::string& s);
-
 }  // namespace tf

@@ -208,8 +208,6 @@ bool IsX64() {
 #endif
 }
 
-std::vector<std::string> GetSystemFolders() { return {"/proc/", "/sys/", "/dev/", "/run/"}; }
-
 int32_t DetectOS(const OSVersionRecord& v) {
     if (!v.Readable)
         return -1;

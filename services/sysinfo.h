@@ -53,10 +53,6 @@ bool IsSafeMode();
 // The program runs as x86-64 code.
 bool IsX64();
 
-// The folders of the running system that are never searched and never touched (each with a
-// trailing "/"); they take the place of the single Windows folder.
-std::vector<std::string> GetSystemFolders();
-
 // ---- Windows version rules, kept as pure functions over a reported version ------------
 
 enum : int32_t { VER_PLATFORM_WIN32_WINDOWS = 1, VER_PLATFORM_WIN32_NT = 2 };

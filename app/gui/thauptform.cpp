@@ -23,6 +23,7 @@
 #include "services/program_folders.h"
 #include "app/search/progress.h"
 #include "app/search/search_data.h"
+#include "platform/folder_path.h"
 #include "platform/message_service.h"
 #include "platform/power_off.h"
 #include "services/atomic_file.h"
@@ -35,6 +36,7 @@
 #include "services/qkutils.h"
 #include "services/steplog.h"
 #include "services/sysinfo.h"
+#include "services/system_folders.h"
 #include "services/window_texts.h"
 
 namespace tf {
@@ -116,14 +118,8 @@ QString ShownHtml(const std::string& line) {
 
 }  // namespace
 
-std::string WithTrailingBackslash(const std::string& path) {
-    if (path.empty())
-        return {};
-    return path.back() == '/' ? path : path + "/";
-}
-
 std::string GetJobDir() {
-    std::string folder = WithTrailingBackslash(LoadJobDir());
+    std::string folder = AddBackslash(LoadJobDir());
     if (!IsFolder(folder)) {
         std::error_code ec;
         std::filesystem::create_directories(folder, ec);
@@ -517,7 +513,7 @@ void THauptform::StartUp() {
 }
 
 void THauptform::EnvironmentReport() {
-    WriteStepLog(kUnit, 112, "Windows-directory: /proc/ /sys/ /dev/ /run/");
+    WriteStepLog(kUnit, 112, "Windows-directory: " + SystemFoldersText());
     WriteProcessLog(Ids(44) + "Tandriflex Prevalux");
     WriteProcessLogPChar((Ids(45) + osName_).c_str());
     WriteStepLog(kUnit, 113, "OS: " + osName_);

@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/folder_path.h"
 #include "services/atomic_file.h"
 #include "services/program_folders.h"
 #include "app/gui/job_dialogs.h"

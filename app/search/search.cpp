@@ -11,6 +11,7 @@
 #include "app/search/search_observer.h"
 #include "app/search/sort.h"
 #include "platform/file_reader.h"
+#include "platform/folder_path.h"
 #include "platform/power_status.h"
 #include "platform/screen_saver.h"
 #include "services/atomic_file.h"
@@ -119,8 +120,6 @@ std::optional<int32_t> ParseInt32(const std::string& text) {
     return static_cast<int32_t>(value);
 }
 
-
-std::string WithSlash(const std::string& path) { return !path.empty() && path.back() != '/' ? path + "/" : path; }
 
 // Days since 1899-12-30 in local time, with the time of day as fraction.
 double ToDays(const struct timespec& ts) {
@@ -268,7 +267,7 @@ std::unique_ptr<FileWalker> Search::PrepareFileFinder(const std::string& path) {
     WriteStepLog(kUnit, 10000, "PrepareFileFinder called");
     const auto& job = context_.Job;
     WalkerOptions options;
-    options.Folder = WithSlash(path);
+    options.Folder = AddBackslash(path);
     options.Recurse = JobRecursive(job);
     const bool wild = JobWildcards(job);
     WriteStepLog(kUnit, wild ? 10001 : 10002, wild ? "Wildcard search called" : "Regex search called");

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "platform/folder_path.h"
 #include "results/export/export_dialog_texts.h"
 #include "results/export/export_doc.h"
 #include "results/export/export_escape.h"

@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "platform/folder_path.h"
 #include "services/program_folders.h"
 #include "platform/desktop_shell.h"
 #include "services/gui/show_centered.h"

@@ -44,27 +44,6 @@ TEST(BoolToText, UpperCaseWords) {
     EXPECT_EQ(BoolToText(false), "FALSE");
 }
 
-TEST(TrailingSlash, AddAndRemove) {
-    struct Case {
-        const char* in;
-        const char* added;
-        const char* removed;
-    };
-    const Case cases[] = {
-        {"", "", ""},
-        {"/", "/", "/"},  // the root folder stays a folder
-        {"/home", "/home/", "/home"},
-        {"/home/", "/home/", "/home"},
-        {"/home//", "/home//", "/home/"},
-        {"name", "name/", "name"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.in);
-        EXPECT_EQ(AddBackslash(c.in), c.added);
-        EXPECT_EQ(RemoveBackslash(c.in), c.removed);
-    }
-}
-
 TEST(DateToDMYText, NowAndParsedDates) {
     SetCurrentFormat(GermanFormatSettings());
     test::FixedClock clock(QDateTime(QDate(2007, 3, 5), QTime(9, 4, 5)));
