@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/power_off.h"
+#include "services/atomic_file.h"
 #include "services/clock.h"
 #include "services/format_settings.h"
 
@@ -90,20 +91,6 @@ std::string GetWindowsLanguage() {
 
 namespace {
 
-bool WriteAll(int fd, const char* p, size_t left) {
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        p += n;
-        left -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
 bool CopyContents(int from, int to) {
     std::vector<char> buffer(1 << 20);
     for (;;) {
@@ -115,7 +102,7 @@ bool CopyContents(int from, int to) {
         }
         if (n == 0)
             return true;
-        if (!WriteAll(to, buffer.data(), static_cast<size_t>(n)))
+        if (!WriteAll(to, std::string_view(buffer.data(), static_cast<size_t>(n))))
             return false;
     }
 }

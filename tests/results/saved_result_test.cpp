@@ -149,6 +149,28 @@ TEST_F(SavedResultTest, AFailedSaveLeavesThePreviousPairWhole) {
     EXPECT_EQ(ReadRegString(RegRoot::CurrentUser, ProgramKey, kLastResultValue, "none"), "none");
 }
 
+TEST_F(SavedResultTest, SavedFilesBehindLinksStayLinks) {
+    // Both files of the pair may be links into another folder (a synced one, say): the links stay
+    // and the files they point to get the new result.
+    test::TempDir elsewhere;
+    const std::string realTree = elsewhere.write("tree", "old"), realDir = elsewhere.write("dir", "old");
+    fs::create_symlink(realTree, TreeFile());
+    fs::create_symlink(realDir, DirFile());
+    ASSERT_TRUE(SaveResult(tree, Folder(), "new").Ok());
+    EXPECT_TRUE(fs::is_symlink(TreeFile()));
+    EXPECT_TRUE(fs::is_symlink(DirFile()));
+    EXPECT_NE(test::FileText(realDir), "old");
+    EXPECT_NE(test::FileText(realTree), "old");
+    std::string error;
+    const auto loaded = LoadResult(Folder(), error);
+    ASSERT_TRUE(loaded) << error;
+    EXPECT_EQ(loaded->Groups.size(), 2u);
+    size_t entries = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(elsewhere.path()))
+        ++entries;
+    EXPECT_EQ(entries, 2u);  // no temporary or backup file stays beside the targets
+}
+
 TEST_F(SavedResultTest, ATreeReplacedWhileItIsWrittenIsNotSaved) {
     {
         TreeUpdateBlock block(tree);
