@@ -17,6 +17,7 @@
 #include "services/atomic_file.h"
 #include "services/language.h"
 #include "services/qkutils.h"
+#include "services/utf8.h"
 
 namespace tf {
 
