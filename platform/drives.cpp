@@ -32,9 +32,11 @@ bool Removable(const std::string& name, const SystemRoots& roots) {
     return flag && !flag->empty() && flag->front() == '1';
 }
 
-std::vector<Drive> DrivesOf(const std::vector<MountEntry>& mounts, const SystemRoots& roots) {
+}  // namespace
+
+std::vector<Drive> ListDrives(const SystemRoots& roots) {
     std::vector<Drive> drives;
-    for (const MountEntry& mount : mounts) {
+    for (const MountEntry& mount : ReadMounts(roots)) {
         if (mount.Type.empty())
             continue;
         const std::string& point = mount.MountPoint;
@@ -57,13 +59,5 @@ std::vector<Drive> DrivesOf(const std::vector<MountEntry>& mounts, const SystemR
     }
     return drives;
 }
-
-}  // namespace
-
-std::vector<Drive> ParseDrives(std::string_view mountsText, const SystemRoots& roots) {
-    return DrivesOf(ParseMounts(mountsText), roots);
-}
-
-std::vector<Drive> ListDrives(const SystemRoots& roots) { return DrivesOf(ReadMounts(roots), roots); }
 
 }  // namespace tf

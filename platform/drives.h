@@ -1,6 +1,5 @@
 #pragma once
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "platform/mount_table.h"
@@ -16,12 +15,11 @@ struct Drive {
     DriveType Type;
 };
 
-// The drives mounted in the system, in the order of the mounts file, each mount point once and only
-// those that exist as folders. A file system on a block device is a CD/DVD drive (iso9660, udf, or
-// a device "sr..."), removable (its disk's sysfs "removable" flag is 1) or fixed (any other disk).
-// Network, memory, loop and pseudo file systems are no drives here.
-std::vector<Drive> ParseDrives(std::string_view mountsText, const SystemRoots& roots);
-// The same from <root>/proc/self/mounts; none when it cannot be read.
+// The drives mounted in the system (<root>/proc/self/mounts), in the order of the mounts file, each
+// mount point once and only those that exist as folders; none when the file cannot be read. A file
+// system on a block device is a CD/DVD drive (iso9660, udf, or a device "sr..."), removable (its
+// disk's sysfs "removable" flag is 1) or fixed (any other disk). Network, memory, loop and pseudo
+// file systems are no drives here.
 std::vector<Drive> ListDrives(const SystemRoots& roots = {});
 
 }  // namespace tf

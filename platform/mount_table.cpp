@@ -77,14 +77,6 @@ void MountTable::Add(std::string point) {
         points_.push_back(std::move(point));
 }
 
-MountTable MountTable::Parse(std::string_view mountsText) {
-    MountTable table;
-    for (auto& entry : ParseMounts(mountsText))
-        if (entry.MountPoint.front() == '/')
-            table.Add(std::move(entry.MountPoint));
-    return table;
-}
-
 MountTable MountTable::ReadSystem(const SystemRoots& roots) {
     MountTable table;
     for (auto& entry : ReadMounts(roots))

@@ -28,9 +28,7 @@ public:
     MountTable() = default;
     explicit MountTable(const std::vector<std::string>& mountPoints);
 
-    // The absolute mount points named in the text of a mounts file.
-    static MountTable Parse(std::string_view mountsText);
-    // The table of <root>/proc/self/mounts, with "/" always in it.
+    // The absolute mount points of <root>/proc/self/mounts, with "/" always in it.
     static MountTable ReadSystem(const SystemRoots& roots = {});
 
     bool IsMountPoint(std::string_view folder) const;

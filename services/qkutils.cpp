@@ -62,8 +62,6 @@ bool ExcelInstalled() {
     return false;
 }
 
-bool IsWinNT() { return true; }
-
 std::string GetProgramDir() {
     std::vector<char> buffer(PATH_MAX + 1);
     const ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
@@ -227,11 +225,7 @@ std::string DateToDMYText(const std::string& dateText, const std::string& separa
     }
 }
 
-// ---- privileges and powering off ----------------------------------------------------------------
-
-bool SetProcessPrivilege(const std::string& privilegeName, bool /*enable*/) {
-    return privilegeName == "SeShutdownPrivilege";
-}
+// ---- powering off ------------------------------------------------------------------------------
 
 bool ShutdownWindows(unsigned flags, PowerOff& power) {
     try {
@@ -242,11 +236,8 @@ bool ShutdownWindows(unsigned flags, PowerOff& power) {
             action = PowerAction::PowerOff;
         else
             return false;  // logging off alone has no counterpart here
-        if (!SetProcessPrivilege("SeShutdownPrivilege", true))
-            return false;
-        const bool accepted = power.CanDo(action) && power.Request(action);
-        SetProcessPrivilege("SeShutdownPrivilege", false);
-        return accepted;
+        // Processes here hold no privilege to switch: logind decides on each request itself.
+        return power.CanDo(action) && power.Request(action);
     } catch (...) {
         return false;
     }

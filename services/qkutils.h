@@ -34,9 +34,6 @@ bool MoveFileByRoute(const std::string& oldName, const std::string& newName, Mov
 std::string DateToDMYText(const std::string& dateText, const std::string& separator);
 std::string DateToDMYText(const QDate& date, const std::string& separator);
 
-// This platform always has the rights model the callers check for.
-bool IsWinNT();
-
 // Deletes the object and leaves the pointer null; nothing happens for null.
 template <typename T>
 void FreeAndNilObject(T*& object) {
@@ -47,10 +44,6 @@ void FreeAndNilObject(T*& object) {
 
 // Folder of the running executable with a trailing "/"; empty when it cannot be found.
 std::string GetProgramDir();
-
-// Processes here hold no switchable privileges: logind decides on each power request itself.
-// True for "SeShutdownPrivilege" (nothing to switch), false for every other name.
-bool SetProcessPrivilege(const std::string& privilegeName, bool enable);
 
 // Exit flags of ShutdownWindows; none of them forces programs to close.
 enum ExitFlag : unsigned { EwxShutdown = 1, EwxReboot = 2, EwxPowerOff = 8 };

@@ -148,7 +148,6 @@ std::string EnvironmentValue(const char* name) {
 
 OSInfo ReadOSInfo(const SystemRoots& roots) {
     OSInfo info;
-    info.OSPlatform = VER_PLATFORM_WIN32_NT;
     std::optional<std::string> text = ReadSystemFile(roots, "etc/os-release");
     if (!text)
         text = ReadSystemFile(roots, "usr/lib/os-release");
@@ -163,7 +162,7 @@ OSInfo ReadOSInfo(const SystemRoots& roots) {
         const auto ostype = ReadSystemFile(roots, "proc/sys/kernel/ostype");
         info.DetectedOSName = ostype ? TrimmedLine(*ostype) : haveUname ? std::string(u.sysname) : std::string();
         if (info.DetectedOSName.empty())
-            info.DetectedOSName = OSKindName(-1);
+            info.DetectedOSName = kUnknownSystemName;
     }
     const auto osrelease = ReadSystemFile(roots, "proc/sys/kernel/osrelease");
     const std::string kernel = osrelease ? TrimmedLine(*osrelease) : haveUname ? std::string(u.release) : std::string();
@@ -178,7 +177,7 @@ void InitOSInfo(const SystemRoots& roots) {
     try {
         State() = ReadOSInfo(roots);
     } catch (...) {
-        State().DetectedOSName = OSKindName(-1);
+        State().DetectedOSName = kUnknownSystemName;
     }
 }
 
@@ -187,137 +186,14 @@ const OSInfo& CurrentOSInfo() { return State(); }
 std::string GetOSName() { return State().DetectedOSName; }
 std::string OSDescription(const std::string& name, const std::string& servicePack) { return name + " " + servicePack; }
 std::string GetOSDescription() { return OSDescription(State().DetectedOSName, State().ServicePackText); }
-std::string GetServicePackText() { return State().ServicePackText; }
 std::string GetProductTypeText() { return State().ProductTypeText; }
 std::string GetRegisteredOwner() { return State().OSRegisteredOwner; }
-std::string GetRegisteredOrganization() { return State().OSRegisteredOrganization; }
 
-bool OSIsNT() { return true; }
 bool IsVistaOrLater() { return true; }
 bool IsWinXP() { return false; }
 bool IsWin2000() { return false; }
 bool IsWinServer2003() { return false; }
-bool IsWinME() { return false; }
 bool IsSafeMode() { return false; }
-
-bool IsX64() {
-#if defined(__x86_64__)
-    return true;
-#else
-    return false;
-#endif
-}
-
-int32_t DetectOS(const OSVersionRecord& v) {
-    if (!v.Readable)
-        return -1;
-    const char second = v.CSDVersion.size() >= 2 ? v.CSDVersion[1] : '\0';
-    if (v.PlatformId == VER_PLATFORM_WIN32_WINDOWS) {
-        if (v.Major == 4 && v.Minor == 0)
-            return second == 'B' || second == 'C' ? 1 : 0;
-        if (v.Major == 4 && v.Minor == 10)
-            return second == 'A' || second == 'B' ? 3 : 2;
-        if (v.Major == 4 && v.Minor == 90)
-            return 4;
-        return -1;
-    }
-    if (v.PlatformId != VER_PLATFORM_WIN32_NT)
-        return -1;
-    if (v.Major == 4)
-        return 5;
-    if (v.Major == 5 && v.Minor == 0)
-        return v.Build == 2072 ? 7 : 6;
-    if (v.Major == 5 && v.Minor == 1) {
-        switch (v.Build) {
-        case 2505: return 8;
-        case 2525: return 9;
-        case 2542: return 10;
-        case 2600: return v.MediaCenter ? 13 : 11;
-        default: return -1;
-        }
-    }
-    if (v.Major == 5 && v.Minor == 2) {
-        if (v.ServerR2)
-            return 18;
-        if (v.ProductType == VER_NT_WORKSTATION && v.X64)
-            return 19;
-        return 12;
-    }
-    if (v.Major == 6 && v.Minor == 0) {
-        switch (v.Build) {
-        case 5384: return 14;
-        case 5600: return 15;
-        case 5744: return 16;
-        default: return 17;
-        }
-    }
-    return -1;
-}
-
-std::string OSKindName(int32_t kind) {
-    switch (kind) {
-    case 0: return "Windows 95";
-    case 1: return "Windows 95 OSR2";
-    case 2: return "Windows 98";
-    case 3: return "Windows 98 SE";
-    case 4: return "Windows ME";
-    case 5: return "Windows NT4";
-    case 6: return "Windows 2000";
-    case 7: return "Windows 2000 RC1";
-    case 8: return "Windows XP RC1";
-    case 9: return "Windows XP RC2";
-    case 10: return "";
-    case 11: return "Windows XP";
-    case 12: return "Windows Server 2003";
-    case 13: return "Windows XP Media Center Edition";
-    case 14: return "Windows Vista Beta 2";
-    case 15: return "Windows Vista Release Candidate 1";
-    case 16: return "Windows Vista Release Candidate 2";
-    case 17: return "Windows Vista";
-    case 18: return "Windows Server 2003 R2";
-    case 19: return "Windows XP Professional x64 Edition";
-    default: return "Unbekanntes System!";
-    }
-}
-
-std::string OSVersionNumberText(const OSVersionRecord& v) {
-    char text[48];
-    std::snprintf(text, sizeof text, "%u.%u.%u", v.Major, v.Minor, v.Build & 0xFFFFu);
-    return text;
-}
-
-std::optional<ProductTypeTexts> ProductTypeOf(const OSVersionRecord& v) {
-    if (!v.Readable || !v.Extended || v.PlatformId != VER_PLATFORM_WIN32_NT)
-        return std::nullopt;
-    constexpr uint16_t Enterprise = 0x0002, Datacenter = 0x0080, Personal = 0x0200, Blade = 0x0400;
-    const auto has = [&v](uint16_t bit) { return (v.SuiteMask & bit) != 0; };
-    ProductTypeTexts out;
-    std::string& text = out.ProductTypeText;
-    if (v.ProductType == VER_NT_WORKSTATION) {
-        if (v.Major == 4)
-            text = "Workstation 4.0";
-        else
-            text = has(Personal) ? "Home Edition" : "Professional";
-        if (v.Major == 5)
-            text = "Workstation";
-    } else if (v.ProductType == VER_NT_SERVER) {
-        if (v.Major == 5 && v.Minor == 2) {
-            text = has(Datacenter)           ? "Datacenter Edition"
-                   : has(Enterprise)         ? "Enterprise Edition"
-                   : v.SuiteMask == Blade    ? "Web Edition"
-                                             : "Standard Edition";
-        } else if (v.Major == 5 && v.Minor == 0) {
-            text = has(Datacenter) ? "Datacenter Server" : has(Enterprise) ? "Advanced Server" : "Server";
-        } else {
-            text = "Server " + std::to_string(v.Major) + "." + std::to_string(v.Minor);
-            if (has(Enterprise))
-                text = "Enterprise Edition";
-        }
-    }
-    if (v.ServicePackMajor > 0)
-        out.ServicePackText = "SP " + std::to_string(v.ServicePackMajor) + "." + std::to_string(v.ServicePackMinor);
-    return out;
-}
 
 std::string LanguageNameOfLocale(const std::string& localeName) {
     const std::string base = LocaleBase(localeName);

@@ -2,13 +2,12 @@
 
 namespace tf {
 
-const std::vector<std::string>& GetSystemFolders() {
-    static const std::vector<std::string> folders{"/proc/", "/sys/", "/dev/", "/run/"};
-    return folders;
-}
+namespace {
+constexpr std::string_view kSystemFolders[] = {"/proc/", "/sys/", "/dev/", "/run/"};
+}  // namespace
 
 bool InSystemFolder(std::string_view folder) {
-    for (const std::string& system : GetSystemFolders())
+    for (const std::string_view system : kSystemFolders)
         if (folder.starts_with(system))
             return true;
     return false;
@@ -16,8 +15,8 @@ bool InSystemFolder(std::string_view folder) {
 
 std::string SystemFoldersText() {
     std::string text;
-    for (const std::string& system : GetSystemFolders())
-        text += (text.empty() ? "" : " ") + system;
+    for (const std::string_view system : kSystemFolders)
+        text.append(text.empty() ? "" : " ").append(system);
     return text;
 }
 

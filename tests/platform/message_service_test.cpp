@@ -74,18 +74,6 @@ TEST(MessageDlg, TranslatesTheCaptionAndChoosesTheDefault) {
     SetActiveLanguage(LangGerman);
 }
 
-TEST(FakeMessageService, AnswersFromItsScriptThenWithTheDefault) {
-    test::FakeMessageService fake;
-    fake.InstallAsApp();
-    fake.Script({mrNo, mrCancel});
-    EXPECT_EQ(MessageDlg("first", MsgKind::Warning, B::Yes | B::No), mrNo);
-    EXPECT_EQ(MessageDlg("second", MsgKind::Confirmation, B::Yes | B::Cancel), mrCancel);
-    EXPECT_EQ(MessageDlg("third", MsgKind::Confirmation, B::Yes | B::No, B::No), mrNo);
-    ASSERT_EQ(fake.Boxes().size(), 3u);
-    EXPECT_EQ(fake.Boxes()[1].Text, "second");
-    EXPECT_EQ(fake.Unscripted(), 1);
-}
-
 TEST(UnattendedMessageService, AnswersTheDefaultAndWritesTheBoxToStandardError) {
     SetActiveLanguage(LangEnglish);
     testing::internal::CaptureStderr();

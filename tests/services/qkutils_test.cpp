@@ -86,10 +86,7 @@ TEST(GetProgramDir, FolderOfTheExecutableWithSlash) {
 }
 
 TEST(SystemQuestions, FixedAnswersOfThisPlatform) {
-    EXPECT_TRUE(IsWinNT());
     EXPECT_TRUE(WordInstalled());
-    EXPECT_TRUE(SetProcessPrivilege("SeShutdownPrivilege", true));
-    EXPECT_FALSE(SetProcessPrivilege("SeDebugPrivilege", true));
     const std::string language = GetWindowsLanguage();
     EXPECT_FALSE(language.empty());
     EXPECT_LE(QString::fromStdString(language).size(), 49);
