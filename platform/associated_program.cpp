@@ -138,31 +138,27 @@ QString ResolveProgram(const QString& program) {
 }  // namespace
 
 std::string GetAssociatedProgram(const std::string& fileName) {
-    try {
-        struct stat st{};
-        if (fileName.empty() || ::stat(fileName.c_str(), &st) != 0)
-            return {};
-        const QMimeType type = QMimeDatabase().mimeTypeForFile(QFile::decodeName(QByteArray::fromStdString(fileName)));
-        if (!type.isValid())
-            return {};
-        // Like the desktop, a type without an application of its own falls back to its parents.
-        QStringList types{type.name()};
-        types += type.allAncestors();
-        for (const QString& name : types) {
-            if (name == QStringLiteral("application/octet-stream"))
-                continue;
-            const QString desktopId = QueryDefaultApplication(name);
-            if (desktopId.isEmpty())
-                continue;
-            const QString desktopFile = LocateDesktopFile(desktopId);
-            if (desktopFile.isEmpty())
-                return {};
-            return QFile::encodeName(ResolveProgram(DesktopFileProgram(desktopFile))).toStdString();
-        }
+    struct stat st{};
+    if (fileName.empty() || ::stat(fileName.c_str(), &st) != 0)
         return {};
-    } catch (...) {
+    const QMimeType type = QMimeDatabase().mimeTypeForFile(QFile::decodeName(QByteArray::fromStdString(fileName)));
+    if (!type.isValid())
         return {};
+    // Like the desktop, a type without an application of its own falls back to its parents.
+    QStringList types{type.name()};
+    types += type.allAncestors();
+    for (const QString& name : types) {
+        if (name == QStringLiteral("application/octet-stream"))
+            continue;
+        const QString desktopId = QueryDefaultApplication(name);
+        if (desktopId.isEmpty())
+            continue;
+        const QString desktopFile = LocateDesktopFile(desktopId);
+        if (desktopFile.isEmpty())
+            return {};
+        return QFile::encodeName(ResolveProgram(DesktopFileProgram(desktopFile))).toStdString();
     }
+    return {};
 }
 
 }  // namespace tf

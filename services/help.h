@@ -37,14 +37,14 @@ std::string HelpFileName(int language);
 
 enum class HelpOutcome { Opened, FileMissing, NoViewer };
 
-// Opens the help file of Language from ProgramFolder, by its full path, at Topic. Never throws.
+// Opens the help file of Language from ProgramFolder, by its full path, at Topic.
 HelpOutcome OpenHelpTopic(DesktopShell& shell, const std::string& programFolder, int language, int32_t topic);
 // The message for a help file that did not open, in both languages at once, as the help message is
 // shown whatever the interface language; empty for Opened.
 std::string HelpFailureText(HelpOutcome outcome, const std::string& helpFile);
 
 // Opens a topic as every dialog's help button does: the help file of the active language from the
-// program folder; when it does not open, an error box captioned "Information" says why. Never throws.
+// program folder; when it does not open, an error box captioned "Information" says why.
 HelpOutcome ShowHelpTopic(int32_t topic, DesktopShell& shell, MessageService& messages);
 HelpOutcome ShowHelpTopic(int32_t topic);
 

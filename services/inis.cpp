@@ -176,21 +176,13 @@ void SaveWindowPos(const WindowPos& pos) {
 int LoadLanguage(const std::function<int()>& defaultLanguage) {
     WriteStepLog("inis", 1046, "-");
     int language = LangEnglish;
-    try {
-        try {
-            if (defaultLanguage)
-                language = defaultLanguage();
-        } catch (...) {
-            language = LangEnglish;
-        }
-        language = ReadRegInteger(RegRoot::CurrentUser, ProgramKey, "Language", language);
-        SetActiveLanguage(language);
-        language = ActiveLanguage();  // a stored number other than 1 or 2 is English
-        WriteStepLog("inis", 1051, "-");
-        WriteStepLog("inis", 1048, "-");
-    } catch (...) {
-        // The language stays as it was; start-up goes on.
-    }
+    if (defaultLanguage)
+        language = defaultLanguage();
+    language = ReadRegInteger(RegRoot::CurrentUser, ProgramKey, "Language", language);
+    SetActiveLanguage(language);
+    language = ActiveLanguage();  // a stored number other than 1 or 2 is English
+    WriteStepLog("inis", 1051, "-");
+    WriteStepLog("inis", 1048, "-");
     return language;
 }
 

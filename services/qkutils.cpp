@@ -25,21 +25,17 @@
 namespace tf {
 
 std::string FormatThousands(const std::string& separator, int64_t value) {
-    try {
-        const std::string digits = std::to_string(value);
-        if (value < 1000)
-            return digits;
-        const size_t n = digits.size();
-        // At most four separators: from 10^15 on the first group holds more than three digits.
-        const size_t groups = std::min<size_t>((n - 1) / 3, 4);
-        const size_t head = n - groups * 3;
-        std::string out = digits.substr(0, head);
-        for (size_t i = head; i < n; i += 3)
-            out += separator + digits.substr(i, 3);
-        return out;
-    } catch (...) {
-        return {};
-    }
+    const std::string digits = std::to_string(value);
+    if (value < 1000)
+        return digits;
+    const size_t n = digits.size();
+    // At most four separators: from 10^15 on the first group holds more than three digits.
+    const size_t groups = std::min<size_t>((n - 1) / 3, 4);
+    const size_t head = n - groups * 3;
+    std::string out = digits.substr(0, head);
+    for (size_t i = head; i < n; i += 3)
+        out += separator + digits.substr(i, 3);
+    return out;
 }
 
 std::string BoolToText(bool value) { return value ? "TRUE" : "FALSE"; }
@@ -169,29 +165,25 @@ bool LinkThenUnlink(const std::string& oldName, const std::string& newName) {
 }  // namespace
 
 bool MoveFileByRoute(const std::string& oldName, const std::string& newName, MoveRoute route) {
-    try {
-        struct stat st{};
-        if (oldName.empty() || newName.empty() || ::lstat(oldName.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-            return false;
-        switch (route) {
-        case MoveRoute::LinkThenUnlink:
-            return LinkThenUnlink(oldName, newName);
-        case MoveRoute::CopyThenDelete:
-            return CopyThenDelete(oldName, newName);
-        case MoveRoute::Automatic:
-            break;
-        }
-        if (::syscall(SYS_renameat2, AT_FDCWD, oldName.c_str(), AT_FDCWD, newName.c_str(), RENAME_NOREPLACE) == 0)
-            return true;
-        const int error = errno;
-        if (error == EXDEV)
-            return CopyThenDelete(oldName, newName);
-        if (IsUnsupported(error))
-            return LinkThenUnlink(oldName, newName);
+    struct stat st{};
+    if (oldName.empty() || newName.empty() || ::lstat(oldName.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         return false;
-    } catch (...) {
-        return false;
+    switch (route) {
+    case MoveRoute::LinkThenUnlink:
+        return LinkThenUnlink(oldName, newName);
+    case MoveRoute::CopyThenDelete:
+        return CopyThenDelete(oldName, newName);
+    case MoveRoute::Automatic:
+        break;
     }
+    if (::syscall(SYS_renameat2, AT_FDCWD, oldName.c_str(), AT_FDCWD, newName.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    const int error = errno;
+    if (error == EXDEV)
+        return CopyThenDelete(oldName, newName);
+    if (IsUnsupported(error))
+        return LinkThenUnlink(oldName, newName);
+    return false;
 }
 
 bool MoveFileCopyAllowed(const std::string& oldName, const std::string& newName) {
@@ -201,46 +193,34 @@ bool MoveFileCopyAllowed(const std::string& oldName, const std::string& newName)
 // ---- dates --------------------------------------------------------------------------------------
 
 std::string DateToDMYText(const QDate& date, const std::string& separator) {
-    try {
-        if (!date.isValid())
-            return "-";
-        char day[8], month[8];
-        std::snprintf(day, sizeof day, "%02d", date.day());
-        std::snprintf(month, sizeof month, "%02d", date.month());
-        return std::string(day) + separator + month + separator + std::to_string(date.year());
-    } catch (...) {
+    if (!date.isValid())
         return "-";
-    }
+    char day[8], month[8];
+    std::snprintf(day, sizeof day, "%02d", date.day());
+    std::snprintf(month, sizeof month, "%02d", date.month());
+    return std::string(day) + separator + month + separator + std::to_string(date.year());
 }
 
 std::string DateToDMYText(const std::string& dateText, const std::string& separator) {
-    try {
-        if (dateText == "Now")
-            return DateToDMYText(LocalNow().date(), separator);
-        return DateToDMYText(QDate::fromString(QString::fromStdString(dateText),
-                                               QString::fromStdString(CurrentFormat().ShortDateFormat)),
-                             separator);
-    } catch (...) {
-        return "-";
-    }
+    if (dateText == "Now")
+        return DateToDMYText(LocalNow().date(), separator);
+    return DateToDMYText(QDate::fromString(QString::fromStdString(dateText),
+                                           QString::fromStdString(CurrentFormat().ShortDateFormat)),
+                         separator);
 }
 
 // ---- powering off ------------------------------------------------------------------------------
 
 bool ShutdownWindows(unsigned flags, PowerOff& power) {
-    try {
-        PowerAction action;
-        if (flags & EwxReboot)
-            action = PowerAction::Reboot;
-        else if (flags & (EwxShutdown | EwxPowerOff))
-            action = PowerAction::PowerOff;
-        else
-            return false;  // logging off alone has no counterpart here
-        // Processes here hold no privilege to switch: logind decides on each request itself.
-        return power.CanDo(action) && power.Request(action);
-    } catch (...) {
-        return false;
-    }
+    PowerAction action;
+    if (flags & EwxReboot)
+        action = PowerAction::Reboot;
+    else if (flags & (EwxShutdown | EwxPowerOff))
+        action = PowerAction::PowerOff;
+    else
+        return false;  // logging off alone has no counterpart here
+    // Processes here hold no privilege to switch: logind decides on each request itself.
+    return power.CanDo(action) && power.Request(action);
 }
 
 }  // namespace tf

@@ -58,17 +58,13 @@ void WriteStepLog(const std::string& unitName, int32_t step, const std::string& 
     auto& log = StepLog();
     if (!log.StepLogOn)
         return;
-    try {
-        const auto& fmt = CurrentFormat();
-        const QString pattern = QString::fromStdString(fmt.ShortDateFormat + " " + fmt.LongTimeFormat);
-        const std::string stamp = LocalNow().toString(pattern).toStdString();
-        const std::string line = FormatStepLogLine(stamp, unitName, step, data);
-        log.LastStep = line;
-        if (!log.StepLogFile.empty())
-            AppendLine(log.StepLogFile, line);
-    } catch (...) {
-        // A log never interrupts its caller.
-    }
+    const auto& fmt = CurrentFormat();
+    const QString pattern = QString::fromStdString(fmt.ShortDateFormat + " " + fmt.LongTimeFormat);
+    const std::string stamp = LocalNow().toString(pattern).toStdString();
+    const std::string line = FormatStepLogLine(stamp, unitName, step, data);
+    log.LastStep = line;
+    if (!log.StepLogFile.empty())
+        AppendLine(log.StepLogFile, line);
 }
 
 }  // namespace tf

@@ -174,11 +174,7 @@ OSInfo ReadOSInfo(const SystemRoots& roots) {
 }
 
 void InitOSInfo(const SystemRoots& roots) {
-    try {
-        State() = ReadOSInfo(roots);
-    } catch (...) {
-        State().DetectedOSName = kUnknownSystemName;
-    }
+    State() = ReadOSInfo(roots);
 }
 
 const OSInfo& CurrentOSInfo() { return State(); }
@@ -210,19 +206,15 @@ std::string LanguageNameOfLocale(const std::string& localeName) {
 }
 
 std::string GetSystemLanguage(const SystemRoots& roots) {
-    try {
-        for (const char* file : {"etc/default/locale", "etc/locale.conf"}) {
-            const auto text = ReadSystemFile(roots, file);
-            if (!text)
-                continue;
-            const auto values = ParseAssignments(*text);
-            if (const auto it = values.find("LANG"); it != values.end() && !it->second.empty())
-                return LanguageNameOfLocale(it->second);
-        }
-        return "C";
-    } catch (...) {
-        return {};
+    for (const char* file : {"etc/default/locale", "etc/locale.conf"}) {
+        const auto text = ReadSystemFile(roots, file);
+        if (!text)
+            continue;
+        const auto values = ParseAssignments(*text);
+        if (const auto it = values.find("LANG"); it != values.end() && !it->second.empty())
+            return LanguageNameOfLocale(it->second);
     }
+    return "C";
 }
 
 bool IsGermanLocaleName(std::string_view localeName) {
@@ -266,25 +258,17 @@ std::string FormatDateTimeText(const QDateTime& time, bool german) {
 }
 
 std::string GetDateTimeText() {
-    try {
-        return FormatDateTimeText(QDateTime::currentDateTime(), IsGermanLocale());
-    } catch (...) {
-        return {};
-    }
+    return FormatDateTimeText(QDateTime::currentDateTime(), IsGermanLocale());
 }
 
 std::string GetSpecialFolder(SpecialFolder folder) {
-    try {
-        QStandardPaths::StandardLocation location = QStandardPaths::DocumentsLocation;
-        switch (folder) {
-        case SpecialFolder::Documents: location = QStandardPaths::DocumentsLocation; break;
-        case SpecialFolder::Desktop: location = QStandardPaths::DesktopLocation; break;
-        case SpecialFolder::AppData: location = QStandardPaths::GenericDataLocation; break;
-        }
-        return QFile::encodeName(QStandardPaths::writableLocation(location)).toStdString();
-    } catch (...) {
-        return {};
+    QStandardPaths::StandardLocation location = QStandardPaths::DocumentsLocation;
+    switch (folder) {
+    case SpecialFolder::Documents: location = QStandardPaths::DocumentsLocation; break;
+    case SpecialFolder::Desktop: location = QStandardPaths::DesktopLocation; break;
+    case SpecialFolder::AppData: location = QStandardPaths::GenericDataLocation; break;
     }
+    return QFile::encodeName(QStandardPaths::writableLocation(location)).toStdString();
 }
 
 }  // namespace tf
