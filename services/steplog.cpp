@@ -1,7 +1,6 @@
 #include "services/steplog.h"
 
 #include <QString>
-#include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
