@@ -1,5 +1,7 @@
 #include "app/command_line.h"
 
+#include "platform/folder_path.h"
+
 namespace tf {
 
 namespace {
@@ -32,7 +34,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments, const st
             if (argument[0] == '/' || startFolder.empty())
                 line.JobOrFolder = argument;
             else
-                line.JobOrFolder = (startFolder.back() == '/' ? startFolder : startFolder + "/") + argument;
+                line.JobOrFolder = AddBackslash(startFolder) + argument;
         }
     }
     return line;

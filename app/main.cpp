@@ -3,7 +3,7 @@
 #include <QFile>
 
 #include "app/command_line.h"
-#include "app/folders.h"
+#include "services/program_folders.h"
 #include "app/gui/program_block.h"
 #include "app/gui/tf_application.h"
 #include "platform/gui/qt_message_service.h"
@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
     tf::TfApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Morvantis Software"));
     QApplication::setApplicationName(QStringLiteral("Tandriflex Prevalux"));
-    tf::ProgramFolder() = QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString() + "/";
+    tf::SetProgramFolder(QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString() + "/");
 
     // The services every window reaches, set once here and nowhere else.
     tf::QtMessageService messages;

@@ -9,6 +9,7 @@
 #include "app/search/search.h"
 #include "app/search/search_observer.h"
 #include "platform/file_reader.h"
+#include "platform/folder_path.h"
 #include "platform/power_status.h"
 #include "platform/screen_saver.h"
 
@@ -47,7 +48,7 @@ int main(int argc, char** argv) {
         } else if (!arg.empty() && arg[0] == '-') {
             return Usage();
         } else {
-            job.lb_paths.push_back(arg.back() == '/' ? arg : arg + "/");
+            job.lb_paths.push_back(tf::AddBackslash(arg));
         }
     }
     if (job.lb_paths.empty())

@@ -1,8 +1,10 @@
 #include "platform/drives.h"
 
+#include "platform/folder_path.h"
+
 #include <algorithm>
+#include <string_view>
 #include <filesystem>
-#include <sstream>
 #include <system_error>
 
 namespace tf {
@@ -11,26 +13,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string DecodeMountField(std::string_view field) {
-    std::string out;
-    const auto isOct = [](char c) { return c >= '0' && c <= '7'; };
-    for (size_t i = 0; i < field.size(); ++i) {
-        if (field[i] == '\\' && i + 3 < field.size() && isOct(field[i + 1]) && isOct(field[i + 2]) &&
-            isOct(field[i + 3])) {
-            out += static_cast<char>(((field[i + 1] - '0') << 6) | ((field[i + 2] - '0') << 3) | (field[i + 3] - '0'));
-            i += 3;
-            continue;
-        }
-        out += field[i];
-    }
-    return out;
-}
-
-bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
-
 // The kernel's name of a mounted device ("sda1" for /dev/sda1 or a link to it), empty for no device file.
 std::string BlockName(const std::string& device, const SystemRoots& roots) {
-    if (!StartsWith(device, "/dev/"))
+    if (!device.starts_with("/dev/"))
         return {};
     std::error_code ec;
     const fs::path resolved = fs::canonical(roots.At(device), ec);
@@ -52,21 +37,15 @@ bool Removable(const std::string& name, const SystemRoots& roots) {
 
 }  // namespace
 
-std::vector<Drive> ParseDrives(std::string_view mountsText, const SystemRoots& roots) {
+std::vector<Drive> ListDrives(const SystemRoots& roots) {
     std::vector<Drive> drives;
-    std::istringstream lines{std::string(mountsText)};
-    std::string line;
-    while (std::getline(lines, line)) {
-        std::istringstream fields(line);
-        std::string device, point, type;
-        if (!(fields >> device >> point >> type))
+    for (const MountEntry& mount : ReadMounts(roots)) {
+        if (mount.Type.empty())
             continue;
-        device = DecodeMountField(device);
-        point = DecodeMountField(point);
-        if (point.empty() || point.back() != '/')
-            point += '/';
-        const std::string name = BlockName(device, roots);
-        if (name.empty() || StartsWith(name, "loop") || StartsWith(name, "ram") || StartsWith(name, "zram"))
+        const std::string& point = mount.MountPoint;
+        const std::string& type = mount.Type;
+        const std::string name = BlockName(mount.Device, roots);
+        if (name.empty() || name.starts_with("loop") || name.starts_with("ram") || name.starts_with("zram"))
             continue;
         std::error_code ec;
         if (!fs::exists(roots.At("sys/class/block/" + name), ec) || !fs::is_directory(point, ec))
@@ -75,7 +54,7 @@ std::vector<Drive> ParseDrives(std::string_view mountsText, const SystemRoots& r
         if (seen)
             continue;
         DriveType kind = DriveType::Fixed;
-        if (type == "iso9660" || type == "udf" || StartsWith(name, "sr"))
+        if (type == "iso9660" || type == "udf" || name.starts_with("sr"))
             kind = DriveType::CdRom;
         else if (Removable(name, roots))
             kind = DriveType::Removable;
@@ -84,46 +63,35 @@ std::vector<Drive> ParseDrives(std::string_view mountsText, const SystemRoots& r
     return drives;
 }
 
-std::vector<Drive> ListDrives(const SystemRoots& roots) {
-    const auto text = ReadSystemFile(roots, "proc/self/mounts");
-    return text ? ParseDrives(*text, roots) : std::vector<Drive>{};
-}
-
 std::vector<std::string> ParseMountPoints(std::string_view mountsText) {
     std::vector<std::string> points;
-    std::istringstream lines{std::string(mountsText)};
-    std::string line;
-    while (std::getline(lines, line)) {
-        std::istringstream fields(line);
-        std::string device, point;
-        if (!(fields >> device >> point))
-            continue;
-        point = DecodeMountField(point);
+    for (const MountEntry& mount : ParseMounts(mountsText)) {
+        const std::string& point = mount.MountPoint;
         if (point.empty() || point.front() != '/')
             continue;
-        if (point.back() != '/')
-            point += '/';
         if (std::find(points.begin(), points.end(), point) == points.end())
-            points.push_back(std::move(point));
+            points.push_back(point);
     }
     return points;
 }
 
 std::vector<std::string> ListMountPoints(const SystemRoots& roots) {
-    const auto text = ReadSystemFile(roots, "proc/self/mounts");
-    std::vector<std::string> points = text ? ParseMountPoints(*text) : std::vector<std::string>{};
+    std::vector<std::string> points;
+    for (const MountEntry& mount : ReadMounts(roots))
+        if (!mount.MountPoint.empty() && mount.MountPoint.front() == '/' &&
+            std::find(points.begin(), points.end(), mount.MountPoint) == points.end())
+            points.push_back(mount.MountPoint);
     if (points.empty())
         points.push_back("/");
     return points;
 }
 
 std::string MountPointOf(const std::string& folder, const std::vector<std::string>& mountPoints) {
-    const auto withSlash = [](const std::string& s) { return s.empty() || s.back() == '/' ? s : s + '/'; };
-    const std::string path = withSlash(folder);
+    const std::string path = AddBackslash(folder);
     std::string best;
     for (const std::string& raw : mountPoints) {
-        const std::string point = withSlash(raw);
-        if (!point.empty() && point.size() > best.size() && StartsWith(path, point))
+        const std::string point = AddBackslash(raw);
+        if (!point.empty() && point.size() > best.size() && path.starts_with(point))
             best = point;
     }
     return best;

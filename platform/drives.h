@@ -3,7 +3,8 @@
 #include <string_view>
 #include <vector>
 
-#include "services/system_roots.h"
+#include "platform/mount_table.h"
+#include "platform/system_roots.h"
 
 namespace tf {
 
@@ -15,12 +16,11 @@ struct Drive {
     DriveType Type;
 };
 
-// The drives mounted in the system, in the order of the mounts file, each mount point once and only
-// those that exist as folders. A file system on a block device is a CD/DVD drive (iso9660, udf, or
-// a device "sr..."), removable (its disk's sysfs "removable" flag is 1) or fixed (any other disk).
-// Network, memory, loop and pseudo file systems are no drives here.
-std::vector<Drive> ParseDrives(std::string_view mountsText, const SystemRoots& roots);
-// The same from <root>/proc/self/mounts; none when it cannot be read.
+// The drives mounted in the system (<root>/proc/self/mounts), in the order of the mounts file, each
+// mount point once and only those that exist as folders; none when the file cannot be read. A file
+// system on a block device is a CD/DVD drive (iso9660, udf, or a device "sr..."), removable (its
+// disk's sysfs "removable" flag is 1) or fixed (any other disk). Network, memory, loop and pseudo
+// file systems are no drives here.
 std::vector<Drive> ListDrives(const SystemRoots& roots = {});
 
 // Every mount point named in a mounts file, each once with a trailing "/", in the file's order;

@@ -72,4 +72,14 @@ FileReader& SystemFileReader() {
     return reader;
 }
 
+bool ReadWholeFileText(const std::string& fileName, std::string& content) {
+    std::string out;
+    const bool complete = SystemFileReader().ReadWholeFile(
+        fileName, [&out](const unsigned char* data, std::size_t size) { out.append(reinterpret_cast<const char*>(data), size); });
+    if (!complete)
+        return false;
+    content = std::move(out);
+    return true;
+}
+
 }  // namespace tf

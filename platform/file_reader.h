@@ -45,4 +45,8 @@ public:
 // used from several threads at once.
 FileReader& SystemFileReader();
 
+// The whole regular file through the system reader, or false when it could not be read to its end
+// (a fifo or a folder in its place gives false at once); Content is then left as it was.
+bool ReadWholeFileText(const std::string& fileName, std::string& content);
+
 }  // namespace tf

@@ -57,6 +57,13 @@ public:
     virtual int Show(const MessageBoxRequest& request) = 0;
 };
 
+// The box's own texts. Language is the interface language's number: 1 German, any other English.
+inline constexpr int kBoxLanguageGerman = 1;
+// Caption of a translated message box of that kind ("Warnung" / "Warning", ...); empty for Plain.
+std::string MsgKindCaption(MsgKind kind, int language);
+// Button caption with its "&" mnemonic ("&Ja" / "&Yes", ...).
+std::string ButtonCaption(MsgButton button, int language);
+
 // For a run where nobody can answer: writes the box to standard error and answers its default button.
 int AnswerUnattended(const MessageBoxRequest& request);
 

@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "services/qkutils.h"
+#include "platform/associated_program.h"
 
 namespace tf {
 

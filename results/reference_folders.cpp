@@ -1,5 +1,7 @@
 #include "results/reference_folders.h"
 
+#include "platform/file_reader.h"
+
 #include <sys/stat.h>
 
 #include "services/atomic_file.h"

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "app/search/grouping.h"
+#include "platform/folder_path.h"
 
 namespace tf {
 
@@ -436,7 +437,7 @@ void ResultTree::DisableFileNode(const std::string& path) {
 void ResultTree::DisableFolderNodes(const std::string& folder) {
     if (!folders_ || folder.empty())
         return;
-    const std::string prefix = folder.back() == '/' ? folder : folder + '/';
+    const std::string prefix = AddBackslash(folder);
     TreeUpdateBlock block(*this);
     ActionIndex& index = Index();
     const auto& slotList = folders_->Slots();

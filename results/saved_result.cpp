@@ -2,67 +2,16 @@
 
 #include <cerrno>
 #include <climits>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "results/folder_data.h"
+#include "platform/file_reader.h"
 #include "services/atomic_file.h"
 #include "services/reghelp.h"
 
 namespace tf {
 namespace {
-
-// A file written beside its final name and only renamed into place once it is complete.
-class TempFile {
-public:
-    explicit TempFile(const std::string& finalName) : name_(finalName + ".tmp-XXXXXX") {
-        fd_ = ::mkstemp(name_.data());
-    }
-    ~TempFile() {
-        if (fd_ >= 0)
-            ::close(fd_);
-        if (!renamed_)
-            ::unlink(name_.c_str());
-    }
-    TempFile(const TempFile&) = delete;
-    TempFile& operator=(const TempFile&) = delete;
-
-    const std::string& Name() const { return name_; }
-    bool Write(std::string_view bytes) {
-        if (fd_ < 0)
-            return false;
-        while (!bytes.empty()) {
-            const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
-            if (n < 0) {
-                if (errno == EINTR)
-                    continue;
-                return false;
-            }
-            bytes.remove_prefix(static_cast<size_t>(n));
-        }
-        return true;
-    }
-    // Flushes to the disk and closes; the file is then ready to be renamed.
-    bool Finish() {
-        if (fd_ < 0)
-            return false;
-        bool ok = ::fsync(fd_) == 0;
-        ok = ::close(fd_) == 0 && ok;
-        fd_ = -1;
-        return ok;
-    }
-    bool RenameTo(const std::string& target) {
-        ::chmod(name_.c_str(), static_cast<mode_t>(NewFileMode(target)));
-        renamed_ = ::rename(name_.c_str(), target.c_str()) == 0;
-        return renamed_;
-    }
-
-private:
-    std::string name_;
-    int fd_ = -1;
-    bool renamed_ = false;
-};
 
 bool Exists(const std::string& path) {
     struct stat st{};
@@ -84,13 +33,13 @@ SaveOutcome SaveResult(const ResultTree& tree, const std::string& exportFolder, 
                 return {SaveFailure::LineBreakInFolder, slot.Path};
     }
 
-    TempFile dirTemp(dirFile);
+    AtomicFile dirTemp(dirFile);
     if (!dirTemp.Write(*dirText) || !dirTemp.Finish())
         return {SaveFailure::CannotWrite, dirFile};
 
     const uint64_t generation = tree.Generation();
     bool replaced = false;
-    TempFile treeTemp(treeFile);
+    AtomicFile treeTemp(treeFile);
     const bool written = WriteTreeStream(
         tree, [&treeTemp](std::string_view bytes) { return treeTemp.Write(bytes); },
         [&](int32_t count) {
@@ -106,25 +55,26 @@ SaveOutcome SaveResult(const ResultTree& tree, const std::string& exportFolder, 
         return {SaveFailure::CannotWrite, treeFile};
 
     // The old folder table steps aside under a second name until the new tree is in place, so that
-    // a failed rename can put the old pair back together.
-    const std::string backup = dirFile + ".old-" + std::to_string(::getpid());
+    // a failed rename can put the old pair back together. A link in its place stays a link.
+    const std::string& dirTarget = dirTemp.Target();
+    const std::string backup = dirTarget + ".old-" + std::to_string(::getpid());
     bool hadOld = false;
-    if (Exists(dirFile)) {
-        if (::rename(dirFile.c_str(), backup.c_str()) != 0)
+    if (Exists(dirTarget)) {
+        if (::rename(dirTarget.c_str(), backup.c_str()) != 0)
             return {SaveFailure::CannotWrite, dirFile};
         hadOld = true;
     }
     const auto restoreOld = [&] {
         if (hadOld)
-            ::rename(backup.c_str(), dirFile.c_str());
+            ::rename(backup.c_str(), dirTarget.c_str());
         else
-            ::unlink(dirFile.c_str());
+            ::unlink(dirTarget.c_str());
     };
-    if (!dirTemp.RenameTo(dirFile)) {
+    if (!dirTemp.Commit()) {
         restoreOld();
         return {SaveFailure::CannotWrite, dirFile};
     }
-    if (!treeTemp.RenameTo(treeFile)) {
+    if (!treeTemp.Commit()) {
         restoreOld();
         return {SaveFailure::CannotWrite, treeFile};
     }

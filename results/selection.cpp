@@ -1,5 +1,7 @@
 #include "results/selection.h"
 
+#include "platform/folder_path.h"
+
 #include <cmath>
 #include <limits>
 #include <string_view>
@@ -11,10 +13,6 @@
 namespace tf {
 
 namespace {
-
-std::string WithSlash(const std::string& folder) {
-    return folder.empty() || folder.back() == '/' ? folder : folder + '/';
-}
 
 bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 
@@ -62,14 +60,14 @@ int32_t CheckInSlots(ResultTree& tree, const std::vector<char>& slots, bool chec
 int32_t CheckFilesInFolder(ResultTree& tree, const std::string& folder, bool checked) {
     if (folder.empty())
         return 0;
-    const std::string wanted = WithSlash(folder);
+    const std::string wanted = AddBackslash(folder);
     return CheckInSlots(tree, SlotsWhere(tree, [&](const std::string& path) { return path == wanted; }), checked);
 }
 
 int32_t CheckFilesBelowFolder(ResultTree& tree, const std::string& folder, bool checked) {
     if (folder.empty())
         return 0;
-    const std::string prefix = WithSlash(folder);
+    const std::string prefix = AddBackslash(folder);
     return CheckInSlots(tree, SlotsWhere(tree, [&](const std::string& path) { return StartsWith(path, prefix); }),
                         checked);
 }
@@ -78,7 +76,7 @@ int32_t CheckFilesOnMount(ResultTree& tree, const std::string& mountPoint, const
                           bool checked) {
     if (mountPoint.empty())
         return 0;
-    const std::string wanted = WithSlash(mountPoint);
+    const std::string wanted = AddBackslash(mountPoint);
     const auto onMount = [&](const std::string& path) {
         return StartsWith(path, wanted) && MountPointOf(path, mountPoints) == wanted;
     };

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "services/lower_case.h"
+#include "services/system_folders.h"
 
 namespace tf {
 
@@ -55,14 +56,7 @@ FolderMarks::FolderMarks(MountTable mounts, std::string userTrash)
 
 FolderMarks FolderMarks::ForThisSystem() { return FolderMarks(MountTable::ReadSystem(), UserTrashFolder()); }
 
-bool FolderMarks::IsSystemFolder(const std::string& folder) const {
-    if (folder.empty())
-        return false;
-    for (const char* system : {"/proc/", "/sys/", "/dev/", "/run/"})
-        if (folder.rfind(system, 0) == 0)
-            return true;
-    return false;
-}
+bool FolderMarks::IsSystemFolder(const std::string& folder) const { return InSystemFolder(folder); }
 
 bool FolderMarks::IsProtected(const std::string& folder) const {
     return !folder.empty() && IsProtectedFolder(folder, mounts_, userTrash_);

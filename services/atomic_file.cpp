@@ -1,9 +1,9 @@
 #include "services/atomic_file.h"
 
 #include <cerrno>
-#include <filesystem>
-#include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,6 +19,22 @@ bool IsFile(const std::string& path) {
     return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+bool WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<size_t>(n));
+    }
+    return true;
+}
+
+namespace {
+
+// The mode a file written in Target's place gets: the old file's, else 0666 less the umask.
 unsigned NewFileMode(const std::string& target) {
     struct stat st {};
     if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode))
@@ -28,6 +44,7 @@ unsigned NewFileMode(const std::string& target) {
     return 0666u & ~static_cast<unsigned>(mask);
 }
 
+// Where a write to FileName goes: the target of a symbolic link, so that the link stays a link.
 std::string WriteTarget(const std::string& fileName) {
     std::error_code ec;
     if (!std::filesystem::is_symlink(fileName, ec))
@@ -36,65 +53,45 @@ std::string WriteTarget(const std::string& fileName) {
     return ec ? fileName : target.string();
 }
 
-bool WriteFileAtomically(const std::string& name, const std::string& content) {
-    const std::string fileName = WriteTarget(name);
-    const unsigned mode = NewFileMode(fileName);
-    std::string temp = fileName + ".tmp-XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0)
-        return false;
-    const char* p = content.data();
-    size_t left = content.size();
-    bool ok = true;
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            ok = false;
-            break;
-        }
-        p += n;
-        left -= static_cast<size_t>(n);
-    }
-    if (ok)
-        ok = ::fsync(fd) == 0;
-    ::fchmod(fd, static_cast<mode_t>(mode));
-    if (::close(fd) != 0)
-        ok = false;
-    if (ok && ::rename(temp.c_str(), fileName.c_str()) != 0)
-        ok = false;
-    if (!ok)
-        ::unlink(temp.c_str());
-    return ok;
+}  // namespace
+
+AtomicFile::AtomicFile(const std::string& fileName)
+    : target_(WriteTarget(fileName)), temp_(target_ + ".tmp-XXXXXX"), mode_(NewFileMode(target_)) {
+    fd_ = ::mkstemp(temp_.data());
+    created_ = fd_ >= 0;
+    ok_ = created_;
 }
 
-bool ReadWholeFileText(const std::string& fileName, std::string& content) {
-    const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0)
-        return false;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return false;
-    }
-    std::string out;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            ::close(fd);
-            return false;
-        }
-        if (n == 0)
-            break;
-        out.append(buffer, static_cast<size_t>(n));
-    }
-    ::close(fd);
-    content = std::move(out);
-    return true;
+AtomicFile::~AtomicFile() {
+    if (fd_ >= 0)
+        ::close(fd_);
+    if (created_ && !committed_)
+        ::unlink(temp_.c_str());
+}
+
+bool AtomicFile::Write(std::string_view bytes) {
+    ok_ = ok_ && fd_ >= 0 && WriteAll(fd_, bytes);
+    return ok_;
+}
+
+bool AtomicFile::Finish() {
+    if (!ok_ || fd_ < 0)
+        return ok_ = false;
+    ok_ = ::fsync(fd_) == 0;
+    ::fchmod(fd_, static_cast<mode_t>(mode_));
+    ok_ = ::close(fd_) == 0 && ok_;
+    fd_ = -1;
+    return ok_;
+}
+
+bool AtomicFile::Commit() {
+    committed_ = ok_ && fd_ < 0 && ::rename(temp_.c_str(), target_.c_str()) == 0;
+    return committed_;
+}
+
+bool WriteFileAtomically(const std::string& fileName, const std::string& content) {
+    AtomicFile file(fileName);
+    return file.Write(content) && file.Finish() && file.Commit();
 }
 
 }  // namespace tf

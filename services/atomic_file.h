@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 
 namespace tf {
 
@@ -7,17 +8,39 @@ namespace tf {
 bool IsFolder(const std::string& path);
 bool IsFile(const std::string& path);
 
-// Writes Content to a temporary file beside FileName and renames it into place,
-// so that a reader never sees half a file. False when anything failed; the old file then stays.
+// Writes every byte to Fd, going on after short and interrupted writes. False on any other error.
+bool WriteAll(int fd, std::string_view bytes);
+
+// A file written beside its final name and renamed into place only when it is complete, so that a
+// reader never sees half a file. A symbolic link in the final name's place stays a link: the file
+// it points to is replaced. The new file keeps the old one's mode (else 0666 less the umask).
+// A file not committed leaves no trace; the old file then stays as it was.
+class AtomicFile {
+public:
+    explicit AtomicFile(const std::string& fileName);
+    ~AtomicFile();
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+
+    // The file that Commit replaces: FileName, or the target of the link in its place.
+    const std::string& Target() const { return target_; }
+    bool Write(std::string_view bytes);
+    // Flushes the file to the disk and closes it; after that only Commit may follow.
+    bool Finish();
+    // Renames the finished file into place.
+    bool Commit();
+
+private:
+    std::string target_;
+    std::string temp_;
+    unsigned mode_ = 0;
+    int fd_ = -1;
+    bool created_ = false;
+    bool ok_ = false;
+    bool committed_ = false;
+};
+
+// Content through an AtomicFile. False when anything failed; the old file then stays.
 bool WriteFileAtomically(const std::string& fileName, const std::string& content);
-
-// The mode a file written in Target's place gets: the old file's, else 0666 less the umask.
-unsigned NewFileMode(const std::string& target);
-// Where a write to FileName goes: the target of a symbolic link, so that the link stays a link.
-std::string WriteTarget(const std::string& fileName);
-
-// The whole regular file, or false when it could not be read to its end (a fifo or a folder
-// in its place gives false at once).
-bool ReadWholeFileText(const std::string& fileName, std::string& content);
 
 }  // namespace tf

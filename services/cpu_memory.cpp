@@ -120,15 +120,12 @@ int64_t AffinityMask() {
 }  // namespace
 
 double MeasureCpuSpeed(const SystemRoots& roots) {
-    try {
-        if (const auto mhz = SysfsKHzAsMHz(roots, "sys/devices/system/cpu/cpu0/cpufreq/cpuinfo_max_freq"))
-            return *mhz;
-        if (const auto mhz = SysfsKHzAsMHz(roots, "sys/devices/system/cpu/cpu0/cpufreq/base_frequency"))
-            return *mhz;
-        if (const auto mhz = CpuinfoMHz(roots))
-            return *mhz;
-    } catch (...) {
-    }
+    if (const auto mhz = SysfsKHzAsMHz(roots, "sys/devices/system/cpu/cpu0/cpufreq/cpuinfo_max_freq"))
+        return *mhz;
+    if (const auto mhz = SysfsKHzAsMHz(roots, "sys/devices/system/cpu/cpu0/cpufreq/base_frequency"))
+        return *mhz;
+    if (const auto mhz = CpuinfoMHz(roots))
+        return *mhz;
     return -1;
 }
 
@@ -164,27 +161,24 @@ std::string GetCpuSpeedText(const SystemRoots& roots) {
 
 MemoryStatus ReadMemoryStatus(const SystemRoots& roots) {
     MemoryStatus m;
-    try {
-        if (const auto text = ReadSystemFile(roots, "proc/meminfo")) {
-            const auto f = ParseKbFigures(*text);
-            const auto get = [&f](std::string_view key) -> std::optional<uint64_t> {
-                const auto it = f.find(key);
-                return it == f.end() ? std::nullopt : std::optional<uint64_t>(it->second);
-            };
-            m.TotalPhys = get("MemTotal").value_or(0);
-            m.AvailPhys = std::min(get("MemAvailable").value_or(get("MemFree").value_or(0)), m.TotalPhys);
-            m.TotalPageFile = m.TotalPhys + get("SwapTotal").value_or(0);
-            m.AvailPageFile = m.AvailPhys + get("SwapFree").value_or(0);
-            if (m.TotalPhys > 0)
-                m.MemoryLoad = (m.TotalPhys - m.AvailPhys) * 100 / m.TotalPhys;
-        }
-        m.TotalVirtual = AddressSpaceKB();
-        if (const auto text = ReadSystemFile(roots, "proc/self/status")) {
-            const auto f = ParseKbFigures(*text);
-            if (const auto it = f.find("VmSize"); it != f.end())
-                m.AvailVirtual = m.TotalVirtual > it->second ? m.TotalVirtual - it->second : 0;
-        }
-    } catch (...) {
+    if (const auto text = ReadSystemFile(roots, "proc/meminfo")) {
+        const auto f = ParseKbFigures(*text);
+        const auto get = [&f](std::string_view key) -> std::optional<uint64_t> {
+            const auto it = f.find(key);
+            return it == f.end() ? std::nullopt : std::optional<uint64_t>(it->second);
+        };
+        m.TotalPhys = get("MemTotal").value_or(0);
+        m.AvailPhys = std::min(get("MemAvailable").value_or(get("MemFree").value_or(0)), m.TotalPhys);
+        m.TotalPageFile = m.TotalPhys + get("SwapTotal").value_or(0);
+        m.AvailPageFile = m.AvailPhys + get("SwapFree").value_or(0);
+        if (m.TotalPhys > 0)
+            m.MemoryLoad = (m.TotalPhys - m.AvailPhys) * 100 / m.TotalPhys;
+    }
+    m.TotalVirtual = AddressSpaceKB();
+    if (const auto text = ReadSystemFile(roots, "proc/self/status")) {
+        const auto f = ParseKbFigures(*text);
+        if (const auto it = f.find("VmSize"); it != f.end())
+            m.AvailVirtual = m.TotalVirtual > it->second ? m.TotalVirtual - it->second : 0;
     }
     return m;
 }

@@ -6,11 +6,6 @@
 
 namespace tf {
 
-// Caption of a translated message box of that kind ("Warnung" / "Warning", ...); empty for Plain.
-std::string MsgKindCaption(MsgKind kind, int language);
-// Button caption with its "&" mnemonic ("&Ja" / "&Yes", ...).
-std::string ButtonCaption(MsgButton button, int language);
-
 // The translated message dialog: caption from the kind, buttons in the active language; gives the
 // button pressed (a ModalResult). Without DefaultButton, or with one not in the set, Enter answers
 // as DefaultButtonOf says; callers asking before something that cannot be undone pass the safe answer.

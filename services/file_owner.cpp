@@ -57,12 +57,8 @@ FileOwner LookupFileOwner(const std::string& fileName) {
 }
 
 std::string GetFileOwner(const std::string& fileName) {
-    try {
-        const FileOwner owner = LookupFileOwner(fileName);
-        return owner.FileOwnerAccount + "@" + owner.FileOwnerDomain;
-    } catch (...) {
-        return {};
-    }
+    const FileOwner owner = LookupFileOwner(fileName);
+    return owner.FileOwnerAccount + "@" + owner.FileOwnerDomain;
 }
 
 }  // namespace tf

@@ -1,6 +1,6 @@
 #include "services/help.h"
 
-#include "app/folders.h"
+#include "services/program_folders.h"
 #include "platform/message_service.h"
 #include "services/dialog_texts.h"
 #include "services/language.h"
@@ -9,7 +9,6 @@
 namespace tf {
 
 namespace {
-
 
 std::string ProgramFolderNow() { return ProgramFolder().empty() ? GetProgramDir() : ProgramFolder(); }
 
@@ -27,18 +26,14 @@ HelpOutcome ShowHelpTopic(int32_t topic, DesktopShell& shell, MessageService& me
     const HelpOutcome outcome = OpenHelpTopic(shell, folder, language, topic);
     if (outcome == HelpOutcome::Opened)
         return outcome;
-    try {
-        MessageBoxRequest box;
-        box.Kind = MsgKind::Error;
-        box.Caption = "Information";
-        box.Text = HelpFailureText(outcome, folder + HelpFileName(language));
-        box.Buttons = ButtonSet(MsgButton::Ok);
-        box.DefaultButton = MsgButton::Ok;
-        box.Language = language;
-        messages.Show(box);
-    } catch (...) {
-        // Help never interrupts the window that asked for it.
-    }
+    MessageBoxRequest box;
+    box.Kind = MsgKind::Error;
+    box.Caption = "Information";
+    box.Text = HelpFailureText(outcome, folder + HelpFileName(language));
+    box.Buttons = ButtonSet(MsgButton::Ok);
+    box.DefaultButton = MsgButton::Ok;
+    box.Language = language;
+    messages.Show(box);
     return outcome;
 }
 
@@ -49,22 +44,12 @@ std::string FaqAddress(int language) {
                                   : "https://www.morvantis-software.de/tandriflex/en/faq.html";
 }
 
-bool OpenFaqPage(DesktopShell& shell, int language) {
-    try {
-        return shell.OpenUrl(FaqAddress(language));
-    } catch (...) {
-        return false;
-    }
-}
+bool OpenFaqPage(DesktopShell& shell, int language) { return shell.OpenUrl(FaqAddress(language)); }
 
 std::string UpdaterPath(const std::string& programFolder) { return programFolder + "update"; }
 
 bool StartUpdater(DesktopShell& shell, const std::string& programFolder) {
-    try {
-        return shell.StartProgram(UpdaterPath(programFolder), programFolder);
-    } catch (...) {
-        return false;
-    }
+    return shell.StartProgram(UpdaterPath(programFolder), programFolder);
 }
 
 std::string UpdaterFailureText(int language, const std::string& updaterPath) {
@@ -78,11 +63,8 @@ bool FollowUpdaterLink(DesktopShell& shell, MessageService& messages) {
     const std::string folder = ProgramFolderNow();
     if (StartUpdater(shell, folder))
         return true;
-    try {
-        MessageDlg(messages, UpdaterFailureText(ActiveLanguage(), UpdaterPath(folder)), MsgKind::Error,
-                   ButtonSet(MsgButton::Ok));
-    } catch (...) {
-    }
+    MessageDlg(messages, UpdaterFailureText(ActiveLanguage(), UpdaterPath(folder)), MsgKind::Error,
+               ButtonSet(MsgButton::Ok));
     return false;
 }
 

@@ -36,11 +36,11 @@ enum HelpTopic : int32_t {
 // "german.chm" for language 1, "english.chm" for every other.
 std::string HelpFileName(int language);
 
-// Opens the help file of Language from ProgramFolder, by its full path, at Topic. Never throws.
+// Opens the help file of Language from ProgramFolder, by its full path, at Topic.
 HelpOutcome OpenHelpTopic(DesktopShell& shell, const std::string& programFolder, int language, int32_t topic);
 
 // Opens a topic as every dialog's help button does: the help file of the active language from the
-// program folder; when it does not open, an error box captioned "Information" says why. Never throws.
+// program folder; when it does not open, an error box captioned "Information" says why.
 HelpOutcome ShowHelpTopic(int32_t topic, DesktopShell& shell, MessageService& messages);
 HelpOutcome ShowHelpTopic(int32_t topic);
 

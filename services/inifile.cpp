@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/file_reader.h"
 #include "services/atomic_file.h"
 
 namespace tf {

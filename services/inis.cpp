@@ -9,6 +9,7 @@
 #include <type_traits>
 #include <variant>
 
+#include "platform/folder_path.h"
 #include "services/atomic_file.h"
 #include "services/language.h"
 #include "services/reghelp.h"
@@ -17,11 +18,6 @@
 namespace tf {
 
 namespace {
-
-// An empty text stays empty: "/" would make the root folder the export folder.
-std::string TrailingSlash(const std::string& path) {
-    return path.empty() || path.back() == '/' ? path : path + "/";
-}
 
 std::string DocumentsFolder() {
     return QFile::encodeName(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).toStdString();
@@ -180,21 +176,13 @@ void SaveWindowPos(const WindowPos& pos) {
 int LoadLanguage(const std::function<int()>& defaultLanguage) {
     WriteStepLog("inis", 1046, "-");
     int language = LangEnglish;
-    try {
-        try {
-            if (defaultLanguage)
-                language = defaultLanguage();
-        } catch (...) {
-            language = LangEnglish;
-        }
-        language = ReadRegInteger(RegRoot::CurrentUser, ProgramKey, "Language", language);
-        SetActiveLanguage(language);
-        language = ActiveLanguage();  // a stored number other than 1 or 2 is English
-        WriteStepLog("inis", 1051, "-");
-        WriteStepLog("inis", 1048, "-");
-    } catch (...) {
-        // The language stays as it was; start-up goes on.
-    }
+    if (defaultLanguage)
+        language = defaultLanguage();
+    language = ReadRegInteger(RegRoot::CurrentUser, ProgramKey, "Language", language);
+    SetActiveLanguage(language);
+    language = ActiveLanguage();  // a stored number other than 1 or 2 is English
+    WriteStepLog("inis", 1051, "-");
+    WriteStepLog("inis", 1048, "-");
     return language;
 }
 
@@ -236,14 +224,14 @@ Preferences LoadPreferences() {
     const RegSession reg(RegRoot::CurrentUser);
     Preferences p;
     LoadFields(reg, PreferenceFields, p);
-    p.ExportDir = TrailingSlash(p.ExportDir);
+    p.ExportDir = AddBackslash(p.ExportDir);
     p.Priorities = LoadPriorities(reg);
     return p;
 }
 
 void SavePreferences(const Preferences& prefs) {
     Preferences p = prefs;
-    p.ExportDir = TrailingSlash(p.ExportDir);
+    p.ExportDir = AddBackslash(p.ExportDir);
     RegSession reg(RegRoot::CurrentUser);
     SaveFields(reg, PreferenceFields, p);
     SavePriorities(reg, p.Priorities);
@@ -251,20 +239,20 @@ void SavePreferences(const Preferences& prefs) {
 }
 
 std::string SettleExportFolder(const std::string& storedExportDir, const std::string& programFolder) {
-    std::string folder = TrailingSlash(storedExportDir);
+    std::string folder = AddBackslash(storedExportDir);
     if (folder.empty() || !IsFolder(folder)) {
         folder = DefaultExportDir();
         std::error_code ec;
         std::filesystem::create_directories(folder, ec);
         if (!IsFolder(folder))
-            folder = TrailingSlash(programFolder);
+            folder = AddBackslash(programFolder);
     }
     StepLog().StepLogFile = folder + "_Steplog.log";
     return folder;
 }
 
 std::string LoadJobDir() {
-    return TrailingSlash(ReadRegString(RegRoot::CurrentUser, ProgramKey, "JobDir", DefaultJobDir()));
+    return AddBackslash(ReadRegString(RegRoot::CurrentUser, ProgramKey, "JobDir", DefaultJobDir()));
 }
 
 }  // namespace tf

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <map>
 
-#include "app/folders.h"
+#include "services/program_folders.h"
 #include "services/format_settings.h"
 #include "services/inifile.h"
 #include "services/steplog.h"
@@ -62,19 +62,15 @@ void RemoveLanguageListener(int id) { State().listeners.erase(id); }
 std::string& LanguageFile() { return State().file; }
 
 void GetLangText(const std::string& langFile, const std::string& id, std::string& text) {
-    try {
-        if (FileExists(langFile)) {
-            ReadLangText(langFile, id, text);
-            return;
-        }
-        const std::string german = ProgramFolder() + std::string(kGermanLanguageFile);
-        if (FileExists(german)) {
-            // Only for this run: the stored language choice stays as the user made it.
-            LanguageFile() = german;
-            ReadLangText(german, id, text);
-        }
-    } catch (...) {
-        // A text that cannot be had leaves the caller's text as it was.
+    if (FileExists(langFile)) {
+        ReadLangText(langFile, id, text);
+        return;
+    }
+    const std::string german = ProgramFolder() + std::string(kGermanLanguageFile);
+    if (FileExists(german)) {
+        // Only for this run: the stored language choice stays as the user made it.
+        LanguageFile() = german;
+        ReadLangText(german, id, text);
     }
 }
 
@@ -94,16 +90,12 @@ std::string UserLocaleName() {
 }
 
 int DefaultLanguage() {
-    try {
-        WriteStepLog("inis", 1146, "-");
-        const std::string locale = UserLocaleName();
-        WriteStepLog("inis", 1147, "-");
-        const int language = IsGermanLocaleName(locale) ? LangGerman : LangEnglish;
-        WriteStepLog("inis", 1148, "-");
-        return language;
-    } catch (...) {
-        return LangEnglish;
-    }
+    WriteStepLog("inis", 1146, "-");
+    const std::string locale = UserLocaleName();
+    WriteStepLog("inis", 1147, "-");
+    const int language = IsGermanLocaleName(locale) ? LangGerman : LangEnglish;
+    WriteStepLog("inis", 1148, "-");
+    return language;
 }
 
 }  // namespace tf

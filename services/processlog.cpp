@@ -36,14 +36,10 @@ void AddBanner(size_t blanksBefore) {
 }
 
 void Write(const std::string& text, size_t bannerBlanks) {
-    try {
-        auto& log = ProcessLog();
-        if (log.empty())
-            AddBanner(bannerBlanks);
-        log.push_back(ProcessLogPrefix() + text);
-    } catch (...) {
-        return;  // nothing reaches the debug output either
-    }
+    auto& log = ProcessLog();
+    if (log.empty())
+        AddBanner(bannerBlanks);
+    log.push_back(ProcessLogPrefix() + text);
     std::fwrite(text.data(), 1, text.size(), stderr);
     std::fputc('\n', stderr);
 }
@@ -55,14 +51,10 @@ void WriteProcessLog(const std::string& text) { Write(text, 10); }
 void WriteProcessLogPChar(const char* text) { Write(text ? std::string(text) : std::string(), 11); }
 
 bool SaveProcessLog(const std::string& fileName) {
-    try {
-        std::string content;
-        for (const auto& line : ProcessLog())
-            content += line + "\r\n";
-        return WriteFileAtomically(fileName, content);
-    } catch (...) {
-        return false;
-    }
+    std::string content;
+    for (const auto& line : ProcessLog())
+        content += line + "\r\n";
+    return WriteFileAtomically(fileName, content);
 }
 
 }  // namespace tf

@@ -1,6 +1,6 @@
 #include "services/program_files.h"
 
-#include "app/folders.h"
+#include "services/program_folders.h"
 #include "services/atomic_file.h"
 
 namespace tf {

@@ -1,13 +1,8 @@
 #include "services/qkutils.h"
 
-#include <QByteArray>
-#include <QFile>
 #include <QLocale>
-#include <QMimeDatabase>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QString>
-#include <QStringList>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -19,6 +14,7 @@
 #include <vector>
 
 #include "platform/power_off.h"
+#include "services/atomic_file.h"
 #include "services/clock.h"
 #include "services/format_settings.h"
 
@@ -29,179 +25,20 @@
 namespace tf {
 
 std::string FormatThousands(const std::string& separator, int64_t value) {
-    try {
-        const std::string digits = std::to_string(value);
-        if (value < 1000)
-            return digits;
-        const size_t n = digits.size();
-        // At most four separators: from 10^15 on the first group holds more than three digits.
-        const size_t groups = std::min<size_t>((n - 1) / 3, 4);
-        const size_t head = n - groups * 3;
-        std::string out = digits.substr(0, head);
-        for (size_t i = head; i < n; i += 3)
-            out += separator + digits.substr(i, 3);
-        return out;
-    } catch (...) {
-        return {};
-    }
-}
-
-std::string BoolToText(bool value) { return value ? "TRUE" : "FALSE"; }
-
-// ---- associated program -------------------------------------------------------------------------
-
-namespace {
-
-constexpr int kQueryTimeoutMs = 5000;
-
-// The default application's desktop id for one MIME type, as xdg-mime answers it (no shell involved).
-QString QueryDefaultApplication(const QString& mimeType) {
-    QProcess process;
-    process.setProcessChannelMode(QProcess::SeparateChannels);
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), mimeType});
-    if (!process.waitForStarted(kQueryTimeoutMs))
-        return {};
-    if (!process.waitForFinished(kQueryTimeoutMs)) {
-        process.kill();
-        process.waitForFinished(kQueryTimeoutMs);
-        return {};
-    }
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        return {};
-    const QString answer = QString::fromUtf8(process.readAllStandardOutput());
-    return answer.section(QLatin1Char('\n'), 0, 0).trimmed();
-}
-
-// A desktop id names a file below an "applications" folder; "a-b.desktop" may also be "a/b.desktop".
-QString LocateDesktopFile(const QString& desktopId) {
-    if (!desktopId.endsWith(QStringLiteral(".desktop")) || desktopId.contains(QLatin1Char('/')) ||
-        desktopId.startsWith(QLatin1Char('.')))
-        return {};
-    QString candidate = desktopId;
-    for (;;) {
-        const QString found = QStandardPaths::locate(QStandardPaths::ApplicationsLocation, candidate);
-        if (!found.isEmpty())
-            return found;
-        const qsizetype dash = candidate.indexOf(QLatin1Char('-'));
-        if (dash < 0)
-            return {};
-        candidate[dash] = QLatin1Char('/');
-    }
-}
-
-// Undoes the value escapes of a desktop file (\s \n \t \r \\).
-QString UnescapeDesktopValue(const QString& value) {
-    QString out;
-    for (qsizetype i = 0; i < value.size(); ++i) {
-        const QChar c = value[i];
-        if (c != QLatin1Char('\\') || i + 1 == value.size()) {
-            out += c;
-            continue;
-        }
-        const QChar e = value[++i];
-        if (e == QLatin1Char('s'))
-            out += QLatin1Char(' ');
-        else if (e == QLatin1Char('n'))
-            out += QLatin1Char('\n');
-        else if (e == QLatin1Char('t'))
-            out += QLatin1Char('\t');
-        else if (e == QLatin1Char('r'))
-            out += QLatin1Char('\r');
-        else if (e == QLatin1Char('\\'))
-            out += QLatin1Char('\\');
-        else
-            out += QLatin1Char('\\') + QString(e);
-    }
+    const std::string digits = std::to_string(value);
+    if (value < 1000)
+        return digits;
+    const size_t n = digits.size();
+    // At most four separators: from 10^15 on the first group holds more than three digits.
+    const size_t groups = std::min<size_t>((n - 1) / 3, 4);
+    const size_t head = n - groups * 3;
+    std::string out = digits.substr(0, head);
+    for (size_t i = head; i < n; i += 3)
+        out += separator + digits.substr(i, 3);
     return out;
 }
 
-// The program word of an Exec line: the first argument, quoted or not.
-QString FirstExecArgument(const QString& exec) {
-    qsizetype i = 0;
-    while (i < exec.size() && exec[i].isSpace())
-        ++i;
-    QString word;
-    if (i < exec.size() && exec[i] == QLatin1Char('"')) {
-        for (++i; i < exec.size(); ++i) {
-            if (exec[i] == QLatin1Char('\\') && i + 1 < exec.size())
-                word += exec[++i];
-            else if (exec[i] == QLatin1Char('"'))
-                return word;
-            else
-                word += exec[i];
-        }
-        return {};  // unterminated quote
-    }
-    for (; i < exec.size() && !exec[i].isSpace(); ++i)
-        word += exec[i];
-    return word;
-}
-
-QString DesktopFileProgram(const QString& desktopFile) {
-    QFile file(desktopFile);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    bool inEntry = false;
-    while (!file.atEnd()) {
-        const QString line = QString::fromUtf8(file.readLine()).trimmed();
-        if (line.startsWith(QLatin1Char('['))) {
-            inEntry = line == QStringLiteral("[Desktop Entry]");
-            continue;
-        }
-        if (!inEntry || line.startsWith(QLatin1Char('#')))
-            continue;
-        const qsizetype eq = line.indexOf(QLatin1Char('='));
-        if (eq < 0 || line.left(eq).trimmed() != QStringLiteral("Exec"))
-            continue;
-        return FirstExecArgument(UnescapeDesktopValue(line.mid(eq + 1).trimmed()));
-    }
-    return {};
-}
-
-bool IsExecutableFile(const QString& path) {
-    const QByteArray native = QFile::encodeName(path);
-    struct stat st{};
-    return ::stat(native.constData(), &st) == 0 && S_ISREG(st.st_mode) && ::access(native.constData(), X_OK) == 0;
-}
-
-QString ResolveProgram(const QString& program) {
-    if (program.isEmpty())
-        return {};
-    if (program.contains(QLatin1Char('/')))
-        return program.startsWith(QLatin1Char('/')) && IsExecutableFile(program) ? program : QString();
-    return QStandardPaths::findExecutable(program);
-}
-
-}  // namespace
-
-std::string GetAssociatedProgram(const std::string& fileName) {
-    try {
-        struct stat st{};
-        if (fileName.empty() || ::stat(fileName.c_str(), &st) != 0)
-            return {};
-        const QMimeType type = QMimeDatabase().mimeTypeForFile(QFile::decodeName(QByteArray::fromStdString(fileName)));
-        if (!type.isValid())
-            return {};
-        // Like the desktop, a type without an application of its own falls back to its parents.
-        QStringList types{type.name()};
-        types += type.allAncestors();
-        for (const QString& name : types) {
-            if (name == QStringLiteral("application/octet-stream"))
-                continue;
-            const QString desktopId = QueryDefaultApplication(name);
-            if (desktopId.isEmpty())
-                continue;
-            const QString desktopFile = LocateDesktopFile(desktopId);
-            if (desktopFile.isEmpty())
-                return {};
-            return QFile::encodeName(ResolveProgram(DesktopFileProgram(desktopFile))).toStdString();
-        }
-        return {};
-    } catch (...) {
-        return {};
-    }
-}
+std::string BoolToText(bool value) { return value ? "TRUE" : "FALSE"; }
 
 // ---- questions to the system --------------------------------------------------------------------
 
@@ -220,8 +57,6 @@ bool ExcelInstalled() {
             return true;
     return false;
 }
-
-bool IsWinNT() { return true; }
 
 std::string GetProgramDir() {
     std::vector<char> buffer(PATH_MAX + 1);
@@ -250,20 +85,6 @@ std::string GetWindowsLanguage() {
 
 namespace {
 
-bool WriteAll(int fd, const char* p, size_t left) {
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        p += n;
-        left -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
 bool CopyContents(int from, int to) {
     std::vector<char> buffer(1 << 20);
     for (;;) {
@@ -275,7 +96,7 @@ bool CopyContents(int from, int to) {
         }
         if (n == 0)
             return true;
-        if (!WriteAll(to, buffer.data(), static_cast<size_t>(n)))
+        if (!WriteAll(to, std::string_view(buffer.data(), static_cast<size_t>(n))))
             return false;
     }
 }
@@ -344,29 +165,25 @@ bool LinkThenUnlink(const std::string& oldName, const std::string& newName) {
 }  // namespace
 
 bool MoveFileByRoute(const std::string& oldName, const std::string& newName, MoveRoute route) {
-    try {
-        struct stat st{};
-        if (oldName.empty() || newName.empty() || ::lstat(oldName.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-            return false;
-        switch (route) {
-        case MoveRoute::LinkThenUnlink:
-            return LinkThenUnlink(oldName, newName);
-        case MoveRoute::CopyThenDelete:
-            return CopyThenDelete(oldName, newName);
-        case MoveRoute::Automatic:
-            break;
-        }
-        if (::syscall(SYS_renameat2, AT_FDCWD, oldName.c_str(), AT_FDCWD, newName.c_str(), RENAME_NOREPLACE) == 0)
-            return true;
-        const int error = errno;
-        if (error == EXDEV)
-            return CopyThenDelete(oldName, newName);
-        if (IsUnsupported(error))
-            return LinkThenUnlink(oldName, newName);
+    struct stat st{};
+    if (oldName.empty() || newName.empty() || ::lstat(oldName.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         return false;
-    } catch (...) {
-        return false;
+    switch (route) {
+    case MoveRoute::LinkThenUnlink:
+        return LinkThenUnlink(oldName, newName);
+    case MoveRoute::CopyThenDelete:
+        return CopyThenDelete(oldName, newName);
+    case MoveRoute::Automatic:
+        break;
     }
+    if (::syscall(SYS_renameat2, AT_FDCWD, oldName.c_str(), AT_FDCWD, newName.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    const int error = errno;
+    if (error == EXDEV)
+        return CopyThenDelete(oldName, newName);
+    if (IsUnsupported(error))
+        return LinkThenUnlink(oldName, newName);
+    return false;
 }
 
 bool MoveFileCopyAllowed(const std::string& oldName, const std::string& newName) {
@@ -376,67 +193,34 @@ bool MoveFileCopyAllowed(const std::string& oldName, const std::string& newName)
 // ---- dates --------------------------------------------------------------------------------------
 
 std::string DateToDMYText(const QDate& date, const std::string& separator) {
-    try {
-        if (!date.isValid())
-            return "-";
-        char day[8], month[8];
-        std::snprintf(day, sizeof day, "%02d", date.day());
-        std::snprintf(month, sizeof month, "%02d", date.month());
-        return std::string(day) + separator + month + separator + std::to_string(date.year());
-    } catch (...) {
+    if (!date.isValid())
         return "-";
-    }
+    char day[8], month[8];
+    std::snprintf(day, sizeof day, "%02d", date.day());
+    std::snprintf(month, sizeof month, "%02d", date.month());
+    return std::string(day) + separator + month + separator + std::to_string(date.year());
 }
 
 std::string DateToDMYText(const std::string& dateText, const std::string& separator) {
-    try {
-        if (dateText == "Now")
-            return DateToDMYText(LocalNow().date(), separator);
-        return DateToDMYText(QDate::fromString(QString::fromStdString(dateText),
-                                               QString::fromStdString(CurrentFormat().ShortDateFormat)),
-                             separator);
-    } catch (...) {
-        return "-";
-    }
+    if (dateText == "Now")
+        return DateToDMYText(LocalNow().date(), separator);
+    return DateToDMYText(QDate::fromString(QString::fromStdString(dateText),
+                                           QString::fromStdString(CurrentFormat().ShortDateFormat)),
+                         separator);
 }
 
-// ---- privileges and powering off ----------------------------------------------------------------
-
-bool SetProcessPrivilege(const std::string& privilegeName, bool /*enable*/) {
-    return privilegeName == "SeShutdownPrivilege";
-}
+// ---- powering off ------------------------------------------------------------------------------
 
 bool ShutdownWindows(unsigned flags, PowerOff& power) {
-    try {
-        PowerAction action;
-        if (flags & EwxReboot)
-            action = PowerAction::Reboot;
-        else if (flags & (EwxShutdown | EwxPowerOff))
-            action = PowerAction::PowerOff;
-        else
-            return false;  // logging off alone has no counterpart here
-        if (!SetProcessPrivilege("SeShutdownPrivilege", true))
-            return false;
-        const bool accepted = power.CanDo(action) && power.Request(action);
-        SetProcessPrivilege("SeShutdownPrivilege", false);
-        return accepted;
-    } catch (...) {
-        return false;
-    }
-}
-
-// ---- paths --------------------------------------------------------------------------------------
-
-std::string AddBackslash(const std::string& s) {
-    if (s.empty() || s.back() == '/')
-        return s;
-    return s + "/";
-}
-
-std::string RemoveBackslash(const std::string& s) {
-    if (s.size() <= 1 || s.back() != '/')
-        return s;
-    return s.substr(0, s.size() - 1);
+    PowerAction action;
+    if (flags & EwxReboot)
+        action = PowerAction::Reboot;
+    else if (flags & (EwxShutdown | EwxPowerOff))
+        action = PowerAction::PowerOff;
+    else
+        return false;  // logging off alone has no counterpart here
+    // Processes here hold no privilege to switch: logind decides on each request itself.
+    return power.CanDo(action) && power.Request(action);
 }
 
 }  // namespace tf

@@ -14,10 +14,6 @@ std::string FormatThousands(const std::string& separator, int64_t value);
 // "TRUE" or "FALSE".
 std::string BoolToText(bool value);
 
-// Full path of the program the desktop opens the file with (its MIME type, the default application
-// from xdg-mime, that entry's Exec program); empty when the file is missing or anything fails.
-std::string GetAssociatedProgram(const std::string& fileName);
-
 // True when the session runs under a desktop that themes its windows (XDG_CURRENT_DESKTOP is set).
 bool ThemesActive();
 // Documents are written as RTF by our own writer, so a word processor is always "there".
@@ -38,9 +34,6 @@ bool MoveFileByRoute(const std::string& oldName, const std::string& newName, Mov
 std::string DateToDMYText(const std::string& dateText, const std::string& separator);
 std::string DateToDMYText(const QDate& date, const std::string& separator);
 
-// This platform always has the rights model the callers check for.
-bool IsWinNT();
-
 // Deletes the object and leaves the pointer null; nothing happens for null.
 template <typename T>
 void FreeAndNilObject(T*& object) {
@@ -52,10 +45,6 @@ void FreeAndNilObject(T*& object) {
 // Folder of the running executable with a trailing "/"; empty when it cannot be found.
 std::string GetProgramDir();
 
-// Processes here hold no switchable privileges: logind decides on each power request itself.
-// True for "SeShutdownPrivilege" (nothing to switch), false for every other name.
-bool SetProcessPrivilege(const std::string& privilegeName, bool enable);
-
 // Exit flags of ShutdownWindows; none of them forces programs to close.
 enum ExitFlag : unsigned { EwxShutdown = 1, EwxReboot = 2, EwxPowerOff = 8 };
 
@@ -65,10 +54,5 @@ bool ShutdownWindows(unsigned flags, PowerOff& power);
 
 // The name of the system's language (from the locale), e.g. "Deutsch (Deutschland)"; at most 49 characters.
 std::string GetWindowsLanguage();
-
-// S with a trailing "/" (an empty S stays empty).
-std::string AddBackslash(const std::string& s);
-// S without its trailing "/"; the root folder "/" stays "/".
-std::string RemoveBackslash(const std::string& s);
 
 }  // namespace tf

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/file_reader.h"
 #include "services/atomic_file.h"
 
 namespace tf {
@@ -85,14 +86,10 @@ void RegSession::WriteBool(const std::string& key, const std::string& name, bool
 void RegSession::Commit() {
     if (!changed_ || !writable_)
         return;
-    try {
-        std::error_code ec;
-        std::filesystem::create_directories(std::filesystem::path(file_).parent_path(), ec);
-        if (WriteFileAtomically(file_, doc_.Serialize()))
-            changed_ = false;
-    } catch (...) {
-        // Writes report nothing to their callers.
-    }
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(file_).parent_path(), ec);
+    if (WriteFileAtomically(file_, doc_.Serialize()))
+        changed_ = false;
 }
 
 void WriteRegString(RegRoot root, const std::string& key, const std::string& name, const std::string& value) {

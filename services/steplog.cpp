@@ -1,12 +1,12 @@
 #include "services/steplog.h"
 
 #include <QString>
-#include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "services/atomic_file.h"
 #include "services/clock.h"
 #include "services/format_settings.h"
 
@@ -31,22 +31,6 @@ std::string FormatStepLogLine(const std::string& dateTime, const std::string& un
 }
 
 namespace {
-
-bool WriteAll(int fd, const std::string& bytes) {
-    const char* p = bytes.data();
-    size_t left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        p += n;
-        left -= static_cast<size_t>(n);
-    }
-    return true;
-}
 
 // Appending gives the bytes that rereading the whole file as lines and writing it back would give,
 // without a cost that grows with the file. A file whose last line has no line end gets one first,
@@ -73,17 +57,13 @@ void WriteStepLog(const std::string& unitName, int32_t step, const std::string& 
     auto& log = StepLog();
     if (!log.StepLogOn)
         return;
-    try {
-        const auto& fmt = CurrentFormat();
-        const QString pattern = QString::fromStdString(fmt.ShortDateFormat + " " + fmt.LongTimeFormat);
-        const std::string stamp = LocalNow().toString(pattern).toStdString();
-        const std::string line = FormatStepLogLine(stamp, unitName, step, data);
-        log.LastStep = line;
-        if (!log.StepLogFile.empty())
-            AppendLine(log.StepLogFile, line);
-    } catch (...) {
-        // A log never interrupts its caller.
-    }
+    const auto& fmt = CurrentFormat();
+    const QString pattern = QString::fromStdString(fmt.ShortDateFormat + " " + fmt.LongTimeFormat);
+    const std::string stamp = LocalNow().toString(pattern).toStdString();
+    const std::string line = FormatStepLogLine(stamp, unitName, step, data);
+    log.LastStep = line;
+    if (!log.StepLogFile.empty())
+        AppendLine(log.StepLogFile, line);
 }
 
 }  // namespace tf

@@ -20,7 +20,8 @@ std::string PadUnitName(const std::string& s);
 std::string FormatStepLogLine(const std::string& dateTime, const std::string& unitName, int32_t step,
                               const std::string& data);
 // When the step log is on: builds the line with the current short date and long time, keeps it in
-// LastStep and appends it with CRLF to StepLogFile. Every failure is swallowed.
+// LastStep and appends it with CRLF to StepLogFile. A file that cannot be written loses the line;
+// the caller never learns of it.
 void WriteStepLog(const std::string& unitName, int32_t step, const std::string& data);
 
 }  // namespace tf

@@ -8,7 +8,7 @@
 
 #include "services/cpu_memory.h"
 #include "services/file_owner.h"
-#include "services/system_roots.h"
+#include "platform/system_roots.h"
 #include "services/version_info.h"
 
 namespace tf {
@@ -18,12 +18,10 @@ namespace tf {
 // What the running system is, read once at start by InitOSInfo.
 struct OSInfo {
     std::string DetectedOSName;    // e.g. "Debian GNU/Linux 12 (bookworm)"
-    int32_t OSPlatform = 0;        // 1 the 9x family, 2 the NT family (this platform), 0 unknown
     std::string OSVersionNumber;   // kernel major.minor.patch, e.g. "6.1.0"
     std::string ProductTypeText;   // the distribution's variant, often empty
     std::string ServicePackText;   // always empty here
     std::string OSRegisteredOwner; // the current user's full name, else the login name
-    std::string OSRegisteredOrganization;
 };
 
 // Reads the system below Roots: os-release (etc/, then usr/lib/), the kernel release
@@ -37,61 +35,18 @@ std::string GetOSName();
 // Name + " " + service pack; the blank stays when there is no service pack.
 std::string GetOSDescription();
 std::string OSDescription(const std::string& name, const std::string& servicePack);
-std::string GetServicePackText();
 std::string GetProductTypeText();
 std::string GetRegisteredOwner();
-std::string GetRegisteredOrganization();
 
-// The Windows-family questions other code branches on have fixed answers on this platform.
-bool OSIsNT();
+// The name of a system that tells nothing about itself.
+inline constexpr const char* kUnknownSystemName = "Unbekanntes System!";
+
+// The Windows-family questions the preferences still branch on have fixed answers on this platform.
 bool IsVistaOrLater();
 bool IsWinXP();
 bool IsWin2000();
 bool IsWinServer2003();
-bool IsWinME();
 bool IsSafeMode();
-// The program runs as x86-64 code.
-bool IsX64();
-
-// The folders of the running system that are never searched and never touched (each with a
-// trailing "/"); they take the place of the single Windows folder.
-std::vector<std::string> GetSystemFolders();
-
-// ---- Windows version rules, kept as pure functions over a reported version ------------
-
-enum : int32_t { VER_PLATFORM_WIN32_WINDOWS = 1, VER_PLATFORM_WIN32_NT = 2 };
-enum : uint8_t { VER_NT_WORKSTATION = 1, VER_NT_DOMAIN_CONTROLLER = 2, VER_NT_SERVER = 3 };
-
-struct OSVersionRecord {
-    bool Readable = true;  // false when the system refused to report its version
-    int32_t PlatformId = 0;
-    uint32_t Major = 0;
-    uint32_t Minor = 0;
-    uint32_t Build = 0;
-    std::string CSDVersion;    // the service-pack string
-    bool Extended = true;      // the extended fields below were reported
-    uint16_t ServicePackMajor = 0;
-    uint16_t ServicePackMinor = 0;
-    uint16_t SuiteMask = 0;
-    uint8_t ProductType = 0;
-    bool MediaCenter = false;  // system metric SM_MEDIACENTER > 0
-    bool ServerR2 = false;     // system metric SM_SERVERR2 > 0
-    bool X64 = false;          // processor architecture AMD64 as reported to the program
-};
-
-// The kind (-1 to 19) of a reported version; -1 for anything not known.
-int32_t DetectOS(const OSVersionRecord& version);
-// The name of a kind; "Unbekanntes System!" for -1 and any kind not known, empty for kind 10.
-std::string OSKindName(int32_t kind);
-// Major, minor and the low 16 bits of the build joined by points.
-std::string OSVersionNumberText(const OSVersionRecord& version);
-
-struct ProductTypeTexts {
-    std::string ProductTypeText;
-    std::string ServicePackText;
-};
-// NT family with the extended fields only; nothing otherwise (stored texts then stay as they were).
-std::optional<ProductTypeTexts> ProductTypeOf(const OSVersionRecord& version);
 
 // ---- Language and date --------------------------------------------------------------------
 

@@ -37,30 +37,26 @@ std::string MemoryKBytesText(uint64_t kb, char separator) {
 std::vector<std::string> SystemInfoValues(const SystemInfoSources& s) {
     std::vector<std::string> v;
     v.reserve(SystemInfoRowCount);
-    try {
-        v.push_back(DateTimeNow());
-        v.push_back(GetOSDescription());
-        v.push_back(CurrentOSInfo().OSVersionNumber);
-        v.push_back(GetSystemLanguage(s.Roots));
-        for (const char* file : VersionedProgramFiles)
-            v.push_back(GetFileVersionText(s.ProgramFolder + file));
-        const auto processors = GetSystemInfoValue(SysInfoProcessorCount, s.Roots);
-        v.push_back(processors ? std::to_string(*processors) : std::string());
-        const MemoryStatus m = ReadMemoryStatus(s.Roots);
-        const char sep = CurrentFormat().ThousandSeparator;
-        v.push_back(MemoryKBytesText(m.TotalPhys, sep));
-        v.push_back(MemoryKBytesText(m.AvailPhys, sep));
-        // The C library's allocator: free bytes it holds; it keeps no error code.
-        const struct mallinfo2 heap = ::mallinfo2();
-        v.push_back(FormatThousands(".", static_cast<int64_t>(heap.fordblks)) + " Bytes");
-        v.push_back("-");
-        v.push_back(FormatThousands(".", static_cast<int64_t>(m.TotalPageFile)) + " kBytes");
-        v.push_back(std::to_string(m.MemoryLoad) + " %");
-        v.push_back(FormatThousands(".", static_cast<int64_t>(m.AvailVirtual)) + " kBytes");
-        v.push_back(s.ExportFolder);
-    } catch (...) {
-        WriteStepLog("prefdlg", 1, "Unexpected end while reading environment");
-    }
+    v.push_back(DateTimeNow());
+    v.push_back(GetOSDescription());
+    v.push_back(CurrentOSInfo().OSVersionNumber);
+    v.push_back(GetSystemLanguage(s.Roots));
+    for (const char* file : VersionedProgramFiles)
+        v.push_back(GetFileVersionText(s.ProgramFolder + file));
+    const auto processors = GetSystemInfoValue(SysInfoProcessorCount, s.Roots);
+    v.push_back(processors ? std::to_string(*processors) : std::string());
+    const MemoryStatus m = ReadMemoryStatus(s.Roots);
+    const char sep = CurrentFormat().ThousandSeparator;
+    v.push_back(MemoryKBytesText(m.TotalPhys, sep));
+    v.push_back(MemoryKBytesText(m.AvailPhys, sep));
+    // The C library's allocator: free bytes it holds; it keeps no error code.
+    const struct mallinfo2 heap = ::mallinfo2();
+    v.push_back(FormatThousands(".", static_cast<int64_t>(heap.fordblks)) + " Bytes");
+    v.push_back("-");
+    v.push_back(FormatThousands(".", static_cast<int64_t>(m.TotalPageFile)) + " kBytes");
+    v.push_back(std::to_string(m.MemoryLoad) + " %");
+    v.push_back(FormatThousands(".", static_cast<int64_t>(m.AvailVirtual)) + " kBytes");
+    v.push_back(s.ExportFolder);
     return v;
 }
 

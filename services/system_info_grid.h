@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "services/system_roots.h"
+#include "platform/system_roots.h"
 
 namespace tf {
 

@@ -1,6 +1,6 @@
 #include "services/tips.h"
 
-#include "services/atomic_file.h"
+#include "platform/file_reader.h"
 #include "services/language.h"
 
 namespace tf {

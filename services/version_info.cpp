@@ -139,27 +139,23 @@ std::optional<FixedFileInfo> FindVersionRecord(const ReadOnlyFile& file, uint64_
 }  // namespace
 
 std::optional<FixedFileInfo> ReadFixedFileInfo(const std::string& fileName) {
-    try {
-        const ReadOnlyFile file(fileName);
-        const auto size = file.RegularSize();
-        unsigned char ident[EI_NIDENT] = {};
-        if (!size || !file.ReadAt(0, ident, sizeof ident) || std::memcmp(ident, ELFMAG, SELFMAG) != 0)
-            return std::nullopt;
+    const ReadOnlyFile file(fileName);
+    const auto size = file.RegularSize();
+    unsigned char ident[EI_NIDENT] = {};
+    if (!size || !file.ReadAt(0, ident, sizeof ident) || std::memcmp(ident, ELFMAG, SELFMAG) != 0)
+        return std::nullopt;
 #if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-        constexpr unsigned char NativeData = ELFDATA2LSB;
+    constexpr unsigned char NativeData = ELFDATA2LSB;
 #else
-        constexpr unsigned char NativeData = ELFDATA2MSB;
+    constexpr unsigned char NativeData = ELFDATA2MSB;
 #endif
-        if (ident[EI_DATA] != NativeData)
-            return std::nullopt;
-        if (ident[EI_CLASS] == ELFCLASS64)
-            return FindVersionRecord<Elf64_Ehdr, Elf64_Shdr>(file, *size);
-        if (ident[EI_CLASS] == ELFCLASS32)
-            return FindVersionRecord<Elf32_Ehdr, Elf32_Shdr>(file, *size);
+    if (ident[EI_DATA] != NativeData)
         return std::nullopt;
-    } catch (...) {
-        return std::nullopt;
-    }
+    if (ident[EI_CLASS] == ELFCLASS64)
+        return FindVersionRecord<Elf64_Ehdr, Elf64_Shdr>(file, *size);
+    if (ident[EI_CLASS] == ELFCLASS32)
+        return FindVersionRecord<Elf32_Ehdr, Elf32_Shdr>(file, *size);
+    return std::nullopt;
 }
 
 std::string GetFileVersionText(const std::string& fileName) {

@@ -31,7 +31,6 @@ public:
 
     const std::map<std::string, TextPair>& Captions() const { return captions_; }
     const std::map<std::string, TextPair>& Hints() const { return hints_; }
-    const std::map<std::string, TextPair>& Strings() const { return strings_; }
 
 private:
     std::map<std::string, TextPair> captions_;

@@ -5,11 +5,12 @@
 #include <QTimer>
 #include <QTreeView>
 
-#include "app/folders.h"
+#include "services/program_folders.h"
 #include "app/gui/job_dialogs.h"
 #include "app/gui/tf_application.h"
 #include "app/gui/tjobform.h"
 #include "app/search/search_options.h"
+#include "platform/associated_program.h"
 #include "platform/desktop_shell.h"
 #include "platform/file_reader.h"
 #include "platform/message_service.h"
@@ -48,7 +49,7 @@ void ProgramBlock::Create() {
         InitOSInfo();
         osName_ = GetOSDescription();
         WriteStepLog("main", 55, "-");
-        JobFolder() = GetJobDir();
+        SetJobFolder(GetJobDir());
     } catch (...) {
         WriteProcessLog(main_->Ids(54));  // the rest of the creation is skipped
     }

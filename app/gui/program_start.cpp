@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <unistd.h>
 
-#include "app/folders.h"
+#include "services/program_folders.h"
 #include "app/gui/program_block.h"
 #include "app/gui/tjobform.h"
 #include "platform/message_service.h"

@@ -20,10 +20,11 @@
 #include <filesystem>
 #include <sys/stat.h>
 
-#include "app/folders.h"
+#include "services/program_folders.h"
 #include "app/report_html.h"
 #include "app/search/progress.h"
 #include "app/search/search_data.h"
+#include "platform/folder_path.h"
 #include "platform/message_service.h"
 #include "platform/power_off.h"
 #include "services/atomic_file.h"
@@ -38,6 +39,7 @@
 #include "services/shown_text.h"
 #include "services/steplog.h"
 #include "services/sysinfo.h"
+#include "services/system_folders.h"
 #include "services/window_texts.h"
 
 namespace tf {
@@ -119,14 +121,8 @@ QString ShownHtml(const std::string& line) {
 
 }  // namespace
 
-std::string WithTrailingBackslash(const std::string& path) {
-    if (path.empty())
-        return {};
-    return path.back() == '/' ? path : path + "/";
-}
-
 std::string GetJobDir() {
-    std::string folder = WithTrailingBackslash(LoadJobDir());
+    std::string folder = AddBackslash(LoadJobDir());
     if (!IsFolder(folder)) {
         std::error_code ec;
         std::filesystem::create_directories(folder, ec);

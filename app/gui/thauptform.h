@@ -125,8 +125,6 @@ private:
     QLabel* lbl_size = nullptr;
 };
 
-// Path with a trailing "/"; an empty path stays empty.
-std::string WithTrailingBackslash(const std::string& path);
 // The job folder: "JobDir" or the documents folder + "Tandriflex/jobs/", created when missing;
 // the program folder when it cannot be created.
 std::string GetJobDir();

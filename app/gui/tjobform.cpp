@@ -19,8 +19,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/folder_path.h"
 #include "services/atomic_file.h"
-#include "app/folders.h"
+#include "services/program_folders.h"
 #include "app/gui/job_dialogs.h"
 #include "app/gui/job_form_host.h"
 #include "app/gui/tjobform_texts.h"

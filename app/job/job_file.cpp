@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/folder_path.h"
 #include "services/clock.h"
 #include "services/inifile.h"
 
@@ -84,7 +85,7 @@ int32_t TodayDayNumber() { return DateToDayNumber(LocalNow().date()); }
 std::string ResolveJobFileName(const std::string& name, const std::string& jobFolder) {
     if (name.empty() || name.front() == '/' || jobFolder.empty())
         return name;
-    return jobFolder.back() == '/' ? jobFolder + name : jobFolder + "/" + name;
+    return AddBackslash(jobFolder) + name;
 }
 
 JobSaveResult StoreJob(const JobSettings& j, IniFile& ini) {

@@ -57,28 +57,24 @@ ssize_t ReadFull(int fd, char* buffer, size_t size) {
 }  // namespace
 
 bool CompareFilesBinary(const std::string& path1, const std::string& path2) {
-    try {
-        Fd a(path1), b(path2);
-        if (a.get() < 0 || b.get() < 0)
-            return false;
-        struct stat sa {}, sb {};
-        if (::fstat(a.get(), &sa) != 0 || ::fstat(b.get(), &sb) != 0)
-            return false;
-        if (!S_ISREG(sa.st_mode) || !S_ISREG(sb.st_mode) || sa.st_size != sb.st_size)
-            return false;
-        std::unique_ptr<char[]> bufA(new char[kBlock]), bufB(new char[kBlock]);
-        for (;;) {
-            const ssize_t na = ReadFull(a.get(), bufA.get(), kBlock);
-            const ssize_t nb = ReadFull(b.get(), bufB.get(), kBlock);
-            if (na < 0 || nb < 0 || na != nb)
-                return false;
-            if (na == 0)
-                return true;
-            if (std::memcmp(bufA.get(), bufB.get(), static_cast<size_t>(na)) != 0)
-                return false;
-        }
-    } catch (...) {
+    Fd a(path1), b(path2);
+    if (a.get() < 0 || b.get() < 0)
         return false;
+    struct stat sa {}, sb {};
+    if (::fstat(a.get(), &sa) != 0 || ::fstat(b.get(), &sb) != 0)
+        return false;
+    if (!S_ISREG(sa.st_mode) || !S_ISREG(sb.st_mode) || sa.st_size != sb.st_size)
+        return false;
+    std::unique_ptr<char[]> bufA(new char[kBlock]), bufB(new char[kBlock]);
+    for (;;) {
+        const ssize_t na = ReadFull(a.get(), bufA.get(), kBlock);
+        const ssize_t nb = ReadFull(b.get(), bufB.get(), kBlock);
+        if (na < 0 || nb < 0 || na != nb)
+            return false;
+        if (na == 0)
+            return true;
+        if (std::memcmp(bufA.get(), bufB.get(), static_cast<size_t>(na)) != 0)
+            return false;
     }
 }
 

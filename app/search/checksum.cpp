@@ -49,14 +49,10 @@ std::string DigestText(const unsigned char* digest, std::size_t size) {
 }
 
 std::optional<std::string> CRC32OfFile(const std::string& fileName, FileReader& reader) {
-    try {
-        const auto crc = FileCrc32(fileName, reader);
-        if (!crc)
-            return std::nullopt;
-        return Crc32Text(*crc);
-    } catch (...) {
+    const auto crc = FileCrc32(fileName, reader);
+    if (!crc)
         return std::nullopt;
-    }
+    return Crc32Text(*crc);
 }
 
 std::optional<std::string> MD5OfFile(const std::string& fileName, FileReader& reader) {

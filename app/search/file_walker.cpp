@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/folder_path.h"
+
 namespace tf {
 namespace {
 
@@ -17,8 +19,7 @@ bool IsDotEntry(const char* name) {
 }  // namespace
 
 FileWalker::FileWalker(WalkerOptions options) : opt_(std::move(options)) {
-    if (!opt_.Folder.empty() && opt_.Folder.back() != '/')
-        opt_.Folder += '/';
+    opt_.Folder = AddBackslash(opt_.Folder);
     if (opt_.MaxOpenFolders < 1)
         opt_.MaxOpenFolders = 1;
     std::erase(opt_.IncludePatterns, nullptr);

@@ -6,7 +6,8 @@
 namespace tf {
 
 ParallelChecksums::ParallelChecksums(size_t count, Compute compute, unsigned threads, const std::atomic<bool>& abort)
-    : count_(count), compute_(std::move(compute)), abort_(abort), results_(count), states_(count, State::Pending) {
+    : count_(count), compute_(std::move(compute)), abort_(abort), results_(count), failures_(count),
+      states_(count, State::Pending) {
     if (threads <= 1)
         return;
     workers_.reserve(threads);
@@ -33,18 +34,22 @@ void ParallelChecksums::Work() {
         if (i >= count_)
             return;
         std::optional<std::string> value;
+        std::exception_ptr failure;
         State state = State::Skipped;
         if (!abort_) {
+            // A failure must not end the worker thread (that would end the program); the search
+            // thread gets it when it takes the item.
             try {
                 value = compute_(i);
             } catch (...) {
-                value.reset();
+                failure = std::current_exception();
             }
             state = State::Ready;
         }
         {
             std::lock_guard lock(mutex_);
             results_[i] = std::move(value);
+            failures_[i] = failure;
             states_[i] = state;
         }
         ready_.notify_all();
@@ -57,11 +62,7 @@ std::optional<std::string> ParallelChecksums::Take(size_t index, const std::func
     if (workers_.empty()) {
         if (abort_)
             return std::nullopt;
-        try {
-            return compute_(index);
-        } catch (...) {
-            return std::nullopt;
-        }
+        return compute_(index);
     }
     std::unique_lock lock(mutex_);
     while (states_[index] == State::Pending) {
@@ -71,6 +72,8 @@ std::optional<std::string> ParallelChecksums::Take(size_t index, const std::func
             lock.lock();
         }
     }
+    if (failures_[index])
+        std::rethrow_exception(failures_[index]);
     return std::move(results_[index]);
 }
 

@@ -2,6 +2,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
+#include <exception>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -25,7 +26,8 @@ public:
     ParallelChecksums& operator=(const ParallelChecksums&) = delete;
 
     // The result of item Index; Idle runs while the search thread waits for it (window events).
-    // Nothing for an item that was never computed because of Esc.
+    // Nothing for an item that was never computed because of Esc. What Compute threw for the item,
+    // on whichever thread, is thrown here.
     std::optional<std::string> Take(size_t index, const std::function<void()>& idle);
 
     // Worker threads for a pass over Count files on this machine.
@@ -39,6 +41,7 @@ private:
     Compute compute_;
     const std::atomic<bool>& abort_;
     std::vector<std::optional<std::string>> results_;
+    std::vector<std::exception_ptr> failures_;
     std::vector<State> states_;
     std::atomic<size_t> next_{0};
     std::mutex mutex_;

@@ -13,6 +13,7 @@
 #include "app/search/search_observer.h"
 #include "app/search/sort.h"
 #include "platform/file_reader.h"
+#include "platform/folder_path.h"
 #include "platform/power_status.h"
 #include "platform/screen_saver.h"
 #include "services/atomic_file.h"
@@ -28,7 +29,6 @@ namespace {
 
 const char* const kUnit = "search";
 
-std::string WithSlash(const std::string& path) { return !path.empty() && path.back() != '/' ? path + "/" : path; }
 
 // Days since 1899-12-30 in local time, with the time of day as fraction.
 double ToDays(const struct timespec& ts) {
@@ -174,7 +174,7 @@ void Search::CompileMasks() {
 std::unique_ptr<FileWalker> Search::PrepareFileFinder(const std::string& path) {
     WriteStepLog(kUnit, 10000, "PrepareFileFinder called");
     WalkerOptions options;
-    options.Folder = WithSlash(path);
+    options.Folder = AddBackslash(path);
     options.Recurse = options_.Recursive;
     const bool wild = options_.Wildcards;
     WriteStepLog(kUnit, wild ? 10001 : 10002, wild ? "Wildcard search called" : "Regex search called");

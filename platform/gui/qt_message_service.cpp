@@ -5,8 +5,6 @@
 #include <QPushButton>
 #include <map>
 
-#include "services/dialog_texts.h"
-
 namespace tf {
 
 namespace {

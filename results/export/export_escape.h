@@ -9,12 +9,6 @@ namespace tf {
 // Texts in the engine are UTF-8 bytes, file names not always valid ones. These helpers turn them
 // into what each export format can hold.
 
-// The code points of Text; every byte that does not start a valid UTF-8 sequence gives U+FFFD.
-std::u32string DecodeUtf8(std::string_view text);
-// Text as valid UTF-8, invalid bytes replaced by U+FFFD.
-std::string ValidUtf8(std::string_view text);
-void AppendUtf8(std::string& out, char32_t c);
-
 // The Windows-1252 byte of a code point, when that code page has it.
 std::optional<uint8_t> Cp1252Byte(char32_t c);
 // Text in Windows-1252; characters the code page lacks become Replacement.

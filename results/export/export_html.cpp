@@ -7,7 +7,7 @@
 #include "results/export/export_file.h"
 #include "results/export/export_gauge.h"
 #include "results/export/export_snapshot.h"
-#include "services/atomic_file.h"
+#include "platform/file_reader.h"
 #include "services/clock.h"
 
 namespace tf {

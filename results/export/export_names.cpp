@@ -1,5 +1,6 @@
 #include "results/export/export_names.h"
 
+#include "platform/folder_path.h"
 #include "results/export/export_snapshot.h"
 #include "results/tree_cells.h"
 #include "services/clock.h"

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "platform/folder_path.h"
 #include "results/export/export_dialog_texts.h"
 #include "results/export/export_doc.h"
 #include "results/export/export_escape.h"
@@ -12,9 +13,11 @@
 #include "results/export/export_tree_text.h"
 #include "results/export/export_xls.h"
 #include "results/export/export_xml.h"
+#include "platform/file_reader.h"
 #include "services/atomic_file.h"
 #include "services/language.h"
 #include "services/qkutils.h"
+#include "services/utf8.h"
 
 namespace tf {
 

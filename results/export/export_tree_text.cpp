@@ -8,6 +8,7 @@
 #include "results/export/export_snapshot.h"
 #include "services/clock.h"
 #include "services/steplog.h"
+#include "services/utf8.h"
 
 namespace tf {
 

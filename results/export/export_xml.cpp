@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "platform/folder_path.h"
 #include "results/export/export_escape.h"
 #include "results/export/export_file.h"
 #include "results/export/export_gauge.h"

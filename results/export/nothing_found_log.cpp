@@ -1,5 +1,6 @@
 #include "results/export/nothing_found_log.h"
 
+#include "platform/folder_path.h"
 #include "results/export/export_file.h"
 #include "results/export/export_names.h"
 #include "services/clock.h"

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "platform/folder_path.h"
 #include "results/export/export_dialog_texts.h"
 #include "services/gui/show_centered.h"
 #include "services/gui/window_translator.h"

@@ -15,7 +15,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/folders.h"
+#include "platform/folder_path.h"
+#include "services/program_folders.h"
 #include "app/gui/job_dialogs.h"
 #include "results/gui/tres_dlg.h"
 #include "results/reference_folders.h"

@@ -24,6 +24,7 @@
 
 #include "app/search/grouping.h"
 #include "results/export/export_snapshot.h"
+#include "platform/associated_program.h"
 #include "results/gui/path_label.h"
 #include "results/gui/result_tree_model.h"
 #include "results/gui/selection_commands.h"

@@ -31,35 +31,31 @@ private:
 void ShowCentered(QWidget* form, QWidget* over, bool modal) {
     if (!form || !over)
         return;
-    try {
-        // A window's frame is known only once its native window exists.
-        if (form->isWindow())
-            form->winId();
-        const QRect outer = over->frameGeometry();
-        const QSize size = form->frameGeometry().size();
-        // C++ division truncates towards zero, as the placement asks.
-        form->move(outer.left() + (outer.width() - size.width()) / 2, outer.top() + (outer.height() - size.height()) / 2);
-        if (!modal) {
-            form->show();
-            return;
-        }
-        if (auto* dialog = qobject_cast<QDialog*>(form)) {
-            dialog->exec();
-            return;
-        }
-        QPointer<QWidget> guard(form);
-        const Qt::WindowModality before = form->windowModality();
-        form->setWindowModality(Qt::ApplicationModal);
-        QEventLoop loop;
-        HideWatcher watcher(form, &loop);
+    // A window's frame is known only once its native window exists.
+    if (form->isWindow())
+        form->winId();
+    const QRect outer = over->frameGeometry();
+    const QSize size = form->frameGeometry().size();
+    // C++ division truncates towards zero, as the placement asks.
+    form->move(outer.left() + (outer.width() - size.width()) / 2, outer.top() + (outer.height() - size.height()) / 2);
+    if (!modal) {
         form->show();
-        if (form->isVisible())
-            loop.exec();
-        if (guard)
-            guard->setWindowModality(before);
-    } catch (...) {
-        // Placing a window never interrupts its caller.
+        return;
     }
+    if (auto* dialog = qobject_cast<QDialog*>(form)) {
+        dialog->exec();
+        return;
+    }
+    QPointer<QWidget> guard(form);
+    const Qt::WindowModality before = form->windowModality();
+    form->setWindowModality(Qt::ApplicationModal);
+    QEventLoop loop;
+    HideWatcher watcher(form, &loop);
+    form->show();
+    if (form->isVisible())
+        loop.exec();
+    if (guard)
+        guard->setWindowModality(before);
 }
 
 }  // namespace tf

@@ -29,7 +29,8 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "app/folders.h"
+#include "platform/folder_path.h"
+#include "services/program_folders.h"
 #include "platform/desktop_shell.h"
 #include "services/gui/show_centered.h"
 #include "services/gui/window_translator.h"

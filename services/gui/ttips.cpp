@@ -11,7 +11,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "app/folders.h"
+#include "services/program_folders.h"
 #include "services/gui/window_translator.h"
 #include "services/language.h"
 #include "services/qkutils.h"

@@ -3,7 +3,6 @@
 #include <filesystem>
 
 #include "app/job/job_file.h"
-#include "services/atomic_file.h"
 #include "services/inifile.h"
 #include "support/fixed_clock.h"
 #include "support/test_env.h"
@@ -14,12 +13,6 @@ namespace {
 using J = JobSettings;
 
 constexpr int32_t kToday = 45292;  // 1 January 2024
-
-std::string FileText(const std::string& name) {
-    std::string text;
-    ReadWholeFileText(name, text);
-    return text;
-}
 
 J Read(const std::string& text, const J& base = J{}) {
     IniFile ini;
@@ -93,9 +86,9 @@ TEST(JobFile, EveryKeyRoundTrips) {
     EXPECT_EQ(*read, expected);
 
     // Saved again unchanged, the file stays byte for byte the same.
-    const std::string first = FileText(name);
+    const std::string first = test::FileText(name);
     ASSERT_EQ(WriteJobFile(*read).Status, JobSaveStatus::Saved);
-    EXPECT_EQ(FileText(name), first);
+    EXPECT_EQ(test::FileText(name), first);
 }
 
 TEST(JobFile, NewFileHoldsTheKeysInOrder) {
@@ -106,7 +99,7 @@ TEST(JobFile, NewFileHoldsTheKeysInOrder) {
     job.lb_paths = {"/a/"};
     job.lb_excludes.Add("/a/skip/", true);
     ASSERT_EQ(WriteJobFile(job).Status, JobSaveStatus::Saved);
-    EXPECT_EQ(FileText(job.Ed_filename),
+    EXPECT_EQ(test::FileText(job.Ed_filename),
               "[Header]\r\nDescription=Demo\r\nVersion=6\r\nSignature=##Tandriflex-Projectfile##\r\n"
               "[Paths]\r\nItem1=/a/\r\nCount=1\r\nRecursive=1\r\n"
               "[Filefilter]\r\nUseWildSearch=1\r\nUseRegularSearch=0\r\nUseDates=0\r\nDateAccess=0\r\n"
@@ -297,7 +290,7 @@ TEST(JobFile, SavingRefusesAndReportsWithoutTouchingTheFile) {
         const JobSaveResult result = WriteJobFile(job);
         EXPECT_EQ(result.Status, c.status);
         EXPECT_EQ(result.Detail, c.detail);
-        EXPECT_EQ(FileText(existing), "old contents\n");
+        EXPECT_EQ(test::FileText(existing), "old contents\n");
         EXPECT_FALSE(std::filesystem::exists(dir.folder() + "none"));
     }
     J job;

@@ -4,9 +4,13 @@
 #include <optional>
 
 #include "app/search/protected_folders.h"
+#include "support/scoped_env.h"
+#include "support/test_env.h"
 
 namespace tf {
 namespace {
+
+using test::ScopedEnv;
 
 TEST(ProtectedFolders, SystemTrashAndLostFoundFolders) {
     const MountTable mounts({"/", "/mnt/usb", "/media/my disk/"});
@@ -57,34 +61,21 @@ TEST(ProtectedFolders, SystemTrashAndLostFoundFolders) {
 }
 
 TEST(ProtectedFolders, MountTableDecodesEscapedMountPoints) {
-    const MountTable mounts = MountTable::Parse(
-        "sysfs /sys sysfs rw,nosuid 0 0\n"
-        "/dev/sdb1 /media/my\\040disk vfat rw 0 0\n"
-        "/dev/sdc1 /mnt/tab\\011and\\134slash ext4 rw 0 0\n"
-        "broken-line\n"
-        "\n"
-        "none none tmpfs rw 0 0");
+    test::TempDir roots;
+    roots.write("proc/self/mounts",
+                "sysfs /sys sysfs rw,nosuid 0 0\n"
+                "/dev/sdb1 /media/my\\040disk vfat rw 0 0\n"
+                "/dev/sdc1 /mnt/tab\\011and\\134slash ext4 rw 0 0\n"
+                "broken-line\n"
+                "\n"
+                "none none tmpfs rw 0 0");
+    const MountTable mounts = MountTable::ReadSystem(SystemRoots{roots.path().string()});
     EXPECT_EQ(mounts.MountPoints(),
-              (std::vector<std::string>{"/sys/", "/media/my disk/", "/mnt/tab\tand\\slash/"}));
+              (std::vector<std::string>{"/sys/", "/media/my disk/", "/mnt/tab\tand\\slash/", "/"}));
     EXPECT_TRUE(mounts.IsMountPoint("/media/my disk"));
     EXPECT_TRUE(IsProtectedFolder("/mnt/tab\tand\\slash/.Trash-7/", mounts, ""));
     EXPECT_FALSE(mounts.IsMountPoint("/media/my"));
 }
-
-// Sets an environment variable for one scope.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name))
-            old_ = old;
-        value ? setenv(name, value, 1) : unsetenv(name);
-    }
-    ~ScopedEnv() { old_ ? setenv(name_, old_->c_str(), 1) : unsetenv(name_); }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 TEST(ProtectedFolders, UserTrashFollowsTheDataFolder) {
     const std::string home = std::getenv("HOME");

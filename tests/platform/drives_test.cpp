@@ -46,7 +46,8 @@ TEST(Drives, ClassifiedFromTheMountsAndSysfs) {
                              "/dev/sda1 " + m + "missing-later ext4 rw 0 0\n" +
                              "/dev/sda1 " + m + "root ext4 rw 0 0\n" +  // mounted twice: listed once
                              "garbage\n";
-    const auto drives = ParseDrives(text, SystemRoots{roots.path().string()});
+    roots.write("proc/self/mounts", text);
+    const auto drives = ListDrives(SystemRoots{roots.path().string()});
     ASSERT_EQ(drives.size(), 4u);
     const std::pair<std::string, DriveType> expected[] = {
         {m + "root/", DriveType::Fixed},

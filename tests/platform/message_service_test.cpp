@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "support/fake_message_service.h"
 #include "platform/message_service.h"
 #include "services/dialog_texts.h"
@@ -72,18 +74,6 @@ TEST(MessageDlg, TranslatesTheCaptionAndChoosesTheDefault) {
     SetActiveLanguage(LangGerman);
 }
 
-TEST(FakeMessageService, AnswersFromItsScriptThenWithTheDefault) {
-    test::FakeMessageService fake;
-    fake.InstallAsApp();
-    fake.Script({mrNo, mrCancel});
-    EXPECT_EQ(MessageDlg("first", MsgKind::Warning, B::Yes | B::No), mrNo);
-    EXPECT_EQ(MessageDlg("second", MsgKind::Confirmation, B::Yes | B::Cancel), mrCancel);
-    EXPECT_EQ(MessageDlg("third", MsgKind::Confirmation, B::Yes | B::No, B::No), mrNo);
-    ASSERT_EQ(fake.Boxes().size(), 3u);
-    EXPECT_EQ(fake.Boxes()[1].Text, "second");
-    EXPECT_EQ(fake.Unscripted(), 1);
-}
-
 TEST(UnattendedMessageService, AnswersTheDefaultAndWritesTheBoxToStandardError) {
     SetActiveLanguage(LangEnglish);
     testing::internal::CaptureStderr();
@@ -93,6 +83,39 @@ TEST(UnattendedMessageService, AnswersTheDefaultAndWritesTheBoxToStandardError) 
     SetActiveLanguage(LangGerman);
     EXPECT_EQ(answer, mrNo);
     EXPECT_EQ(err, "Confirm: Delete?\nReally. [No]\n");
+}
+
+TEST(MessageCaptions, StandardCaptionsInBothLanguages) {
+    struct Case {
+        MsgKind kind;
+        const char* german;
+        const char* english;
+    };
+    const Case cases[] = {
+        {MsgKind::Warning, "Warnung", "Warning"},
+        {MsgKind::Error, "Fehler", "Error"},
+        {MsgKind::Information, "Information", "Information"},
+        {MsgKind::Confirmation, "Best\u00E4tigung", "Confirm"},
+        {MsgKind::Plain, "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.english);
+        EXPECT_EQ(MsgKindCaption(c.kind, LangGerman), c.german);
+        EXPECT_EQ(MsgKindCaption(c.kind, LangEnglish), c.english);
+        EXPECT_EQ(MsgKindCaption(c.kind, 0), c.english);
+    }
+    EXPECT_EQ(ButtonCaption(MsgButton::Yes, LangGerman), "&Ja");
+    EXPECT_EQ(ButtonCaption(MsgButton::No, LangEnglish), "&No");
+    // Every button has a caption of its own in each language.
+    for (int language : {LangGerman, LangEnglish}) {
+        std::set<std::string> seen;
+        for (MsgButton b : ButtonList(~MsgButtons{0})) {
+            std::string caption = ButtonCaption(b, language);
+            std::erase(caption, '&');
+            EXPECT_FALSE(caption.empty());
+            EXPECT_TRUE(seen.insert(caption).second) << caption;
+        }
+    }
 }
 
 }  // namespace

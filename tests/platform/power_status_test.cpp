@@ -6,7 +6,6 @@
 #include <utility>
 #include <vector>
 
-#include "support/fake_power_status.h"
 #include "platform/power_status.h"
 #include "support/test_env.h"
 
@@ -117,21 +116,6 @@ TEST(SysfsPowerStatus, UnreadableEntriesAndMissingTree) {
         EXPECT_EQ(status.OnMains(), std::nullopt);
         EXPECT_EQ(status.BatteryPercent(), std::nullopt);
     }
-}
-
-TEST(FakePowerStatus, AnswersItsSequenceThenItsSettingAndCountsCalls) {
-    test::FakePowerStatus power;
-    power.onMains = false;
-    power.batteryPercent = 7;
-    power.mainsSequence = {true, std::nullopt};
-    PowerStatus& status = power;
-    EXPECT_EQ(status.OnMains(), std::optional<bool>(true));
-    EXPECT_EQ(status.OnMains(), std::nullopt);
-    EXPECT_EQ(status.OnMains(), std::optional<bool>(false));
-    EXPECT_EQ(status.OnMains(), std::optional<bool>(false));
-    EXPECT_EQ(status.BatteryPercent(), 7);
-    EXPECT_EQ(power.onMainsCalls, 4);
-    EXPECT_EQ(power.batteryCalls, 1);
 }
 
 }  // namespace

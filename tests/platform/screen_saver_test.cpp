@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "support/fake_screen_saver.h"
 #include "platform/screen_saver.h"
 #include "support/test_env.h"
 
@@ -165,18 +164,6 @@ TEST_F(PrivateBus, WithoutBusOrServiceNothingHappens) {
         saver->SetActive(true);
         EXPECT_TRUE(saver->Active());
     }
-}
-
-TEST(FakeScreenSaver, RecordsCallsAndFollowsThemOnlyWhenAvailable) {
-    test::FakeScreenSaver fake;
-    ScreenSaver& saver = fake;
-    saver.SetActive(false);
-    EXPECT_FALSE(saver.Active());
-    fake.available = false;
-    saver.SetActive(true);
-    EXPECT_FALSE(saver.Active());
-    EXPECT_EQ(fake.setActiveCalls, (std::vector<bool>{false, true}));
-    EXPECT_EQ(fake.activeQueries, 2);
 }
 
 }  // namespace

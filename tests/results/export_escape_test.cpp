@@ -70,11 +70,7 @@ TEST(ExportEscape, HtmlRtfAndSeparatedFields) {
     }
 }
 
-TEST(ExportEscape, Utf8DecodingReplacesEveryInvalidByte) {
-    EXPECT_EQ(DecodeUtf8("a\xC3\xBC"), U"a\u00FC");
-    EXPECT_EQ(DecodeUtf8("\xC3"), U"\uFFFD");              // cut short
-    EXPECT_EQ(DecodeUtf8("\xC0\xAF"), U"\uFFFD\uFFFD");    // overlong
-    EXPECT_EQ(DecodeUtf8("\xED\xA0\x80"), U"\uFFFD\uFFFD\uFFFD");  // a surrogate
+TEST(ExportEscape, Cp1252ReplacesWhatItLacks) {
     EXPECT_EQ(ToCp1252("\u00FC\u20AC\u4E2D"), "\xFC\x80?");
 }
 

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
+#include "platform/file_reader.h"
+
 #include "app/search/grouping.h"
 #include "services/atomic_file.h"
 #include "support/selection_store.h"

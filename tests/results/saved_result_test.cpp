@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "results/folder_data.h"
-#include "services/atomic_file.h"
 #include "services/reghelp.h"
 #include "support/scoped_home.h"
 
@@ -12,12 +11,6 @@ namespace tf {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Read(const std::string& file) {
-    std::string text;
-    EXPECT_TRUE(ReadWholeFileText(file, text)) << file;
-    return text;
-}
 
 TEST(FolderData, WritesEverySlotAndReadsThemBackInPairs) {
     FolderTable table;
@@ -103,8 +96,8 @@ TEST_F(SavedResultTest, SaveThenLoadGivesTheSameTreeAndLoadThenSaveTheSameBytes)
     EXPECT_EQ(Files(), (std::vector<std::string>{kDirDataFile, kTreeDataFile}));
     EXPECT_EQ(ReadRegString(RegRoot::CurrentUser, ProgramKey, kLastResultValue, ""), "Result: 4 files");
     EXPECT_EQ(SavedTotalCount(), 6);
-    const std::string treeBytes = Read(TreeFile());
-    const std::string dirBytes = Read(DirFile());
+    const std::string treeBytes = test::FileText(TreeFile());
+    const std::string dirBytes = test::FileText(DirFile());
 
     std::string error;
     auto loaded = LoadResult(Folder(), error);
@@ -124,20 +117,20 @@ TEST_F(SavedResultTest, SaveThenLoadGivesTheSameTreeAndLoadThenSaveTheSameBytes)
     EXPECT_EQ(back.CountSizes(), 4294967296LL);
 
     ASSERT_TRUE(SaveResult(back, Folder(), "Result: 4 files").Ok());
-    EXPECT_EQ(Read(TreeFile()), treeBytes);
-    EXPECT_EQ(Read(DirFile()), dirBytes);
+    EXPECT_EQ(test::FileText(TreeFile()), treeBytes);
+    EXPECT_EQ(test::FileText(DirFile()), dirBytes);
 }
 
 TEST_F(SavedResultTest, AFolderWithALineBreakIsRefusedAndNothingIsWritten) {
     ASSERT_TRUE(SaveResult(tree, Folder(), "old").Ok());
-    const std::string before = Read(TreeFile());
+    const std::string before = test::FileText(TreeFile());
     auto table = std::make_shared<FolderTable>(*folders);
     table->SetSlot(2, "/odd\nname/");
     tree.SetFolders(table);
     const SaveOutcome outcome = SaveResult(tree, Folder(), "new");
     EXPECT_EQ(outcome.Failure, SaveFailure::LineBreakInFolder);
     EXPECT_EQ(outcome.Detail, "/odd\nname/");
-    EXPECT_EQ(Read(TreeFile()), before);
+    EXPECT_EQ(test::FileText(TreeFile()), before);
     EXPECT_EQ(Files(), (std::vector<std::string>{kDirDataFile, kTreeDataFile}));
     EXPECT_EQ(ReadRegString(RegRoot::CurrentUser, ProgramKey, kLastResultValue, ""), "old");
 }
@@ -148,12 +141,34 @@ TEST_F(SavedResultTest, AFailedSaveLeavesThePreviousPairWhole) {
     const SaveOutcome outcome = SaveResult(tree, Folder(), "new");
     EXPECT_EQ(outcome.Failure, SaveFailure::CannotWrite);
     EXPECT_EQ(outcome.Detail, TreeFile());
-    EXPECT_EQ(Read(DirFile()), "0\r\n/old/\r\n");
+    EXPECT_EQ(test::FileText(DirFile()), "0\r\n/old/\r\n");
     EXPECT_EQ(Files(), (std::vector<std::string>{kDirDataFile, kTreeDataFile}));  // no temporary file stays
 
     const SaveOutcome missing = SaveResult(tree, Folder() + "gone/", "new");
     EXPECT_EQ(missing.Failure, SaveFailure::CannotWrite);
     EXPECT_EQ(ReadRegString(RegRoot::CurrentUser, ProgramKey, kLastResultValue, "none"), "none");
+}
+
+TEST_F(SavedResultTest, SavedFilesBehindLinksStayLinks) {
+    // Both files of the pair may be links into another folder (a synced one, say): the links stay
+    // and the files they point to get the new result.
+    test::TempDir elsewhere;
+    const std::string realTree = elsewhere.write("tree", "old"), realDir = elsewhere.write("dir", "old");
+    fs::create_symlink(realTree, TreeFile());
+    fs::create_symlink(realDir, DirFile());
+    ASSERT_TRUE(SaveResult(tree, Folder(), "new").Ok());
+    EXPECT_TRUE(fs::is_symlink(TreeFile()));
+    EXPECT_TRUE(fs::is_symlink(DirFile()));
+    EXPECT_NE(test::FileText(realDir), "old");
+    EXPECT_NE(test::FileText(realTree), "old");
+    std::string error;
+    const auto loaded = LoadResult(Folder(), error);
+    ASSERT_TRUE(loaded) << error;
+    EXPECT_EQ(loaded->Groups.size(), 2u);
+    size_t entries = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(elsewhere.path()))
+        ++entries;
+    EXPECT_EQ(entries, 2u);  // no temporary or backup file stays beside the targets
 }
 
 TEST_F(SavedResultTest, ATreeReplacedWhileItIsWrittenIsNotSaved) {
@@ -172,7 +187,7 @@ TEST_F(SavedResultTest, ATreeReplacedWhileItIsWrittenIsNotSaved) {
 
 TEST_F(SavedResultTest, ALoadRefusesAPairThatIsIncompleteOrDoesNotBelongTogether) {
     ASSERT_TRUE(SaveResult(tree, Folder(), "x").Ok());
-    const std::string dirBytes = Read(DirFile());
+    const std::string dirBytes = test::FileText(DirFile());
     struct Case {
         const char* what;
         std::string dirText;  // empty: no file
@@ -194,7 +209,7 @@ TEST_F(SavedResultTest, ALoadRefusesAPairThatIsIncompleteOrDoesNotBelongTogether
         EXPECT_NE(error.find(c.errorPart), std::string::npos) << error;
     }
     exportDir.write(kDirDataFile, dirBytes);
-    exportDir.write(kTreeDataFile, Read(TreeFile()).substr(0, 40));
+    exportDir.write(kTreeDataFile, test::FileText(TreeFile()).substr(0, 40));
     std::string error;
     EXPECT_FALSE(LoadResult(Folder(), error));
     EXPECT_EQ(error, tree_stream_error::kChunkPastEnd);

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/file_reader.h"
 #include "services/atomic_file.h"
 #include "support/test_env.h"
 

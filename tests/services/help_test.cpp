@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/folders.h"
+#include "services/program_folders.h"
 #include "services/help.h"
 #include "services/language.h"
 #include "support/fake_desktop_shell.h"
@@ -73,10 +73,10 @@ class HelpBoxes : public ::testing::Test {
 protected:
     void SetUp() override {
         saved = ProgramFolder();
-        ProgramFolder() = program.folder();
+        SetProgramFolder(program.folder());
     }
     void TearDown() override {
-        ProgramFolder() = saved;
+        SetProgramFolder(saved);
         SetActiveLanguage(LangGerman);
     }
     test::TempDir program;

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "services/atomic_file.h"
+#include "platform/file_reader.h"
 #include "services/inis.h"
 #include "services/language.h"
 #include "services/reghelp.h"
@@ -18,10 +18,7 @@ const std::string Head = "[Software\\Morvantis Software\\Tandriflex]\n";
 class InisTest : public ::testing::Test {
 protected:
     void Store(const std::string& text) const { home.dir().write(".config/Morvantis Software/Tandriflex.reg", text); }
-    std::string Stored() const {
-        std::string text;
-        return ReadWholeFileText(home.settingsFile(), text) ? text : "<missing>";
-    }
+    std::string Stored() const { return test::FileText(home.settingsFile()); }
     void Forget() const { std::filesystem::remove(home.settingsFile()); }
     test::ScopedHome home;
 };

@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <optional>
 
-#include "app/folders.h"
-#include "services/atomic_file.h"
+#include "services/program_folders.h"
+#include "platform/file_reader.h"
 #include "services/format_settings.h"
 #include "services/language.h"
 #include "services/steplog.h"
@@ -19,10 +19,10 @@ protected:
     void SetUp() override {
         savedFolder_ = ProgramFolder();
         savedFile_ = LanguageFile();
-        ProgramFolder() = dir_.folder();
+        SetProgramFolder(dir_.folder());
     }
     void TearDown() override {
-        ProgramFolder() = savedFolder_;
+        SetProgramFolder(savedFolder_);
         LanguageFile() = savedFile_;
     }
     std::string German() { return dir_.write("lang/german.lng", "[Tandriflex]\r\nID5008=Abbruch\r\n"); }

@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-#include "services/atomic_file.h"
 #include "services/qkutils.h"
 #include "support/test_env.h"
 
@@ -11,11 +10,6 @@ namespace tf {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Content(const std::string& file) {
-    std::string text;
-    return ReadWholeFileText(file, text) ? text : "<unreadable>";
-}
 
 // Every way of moving must keep the same promises; the forced ones stand for the file systems and
 // the cross-device moves that a test machine cannot offer.
@@ -35,7 +29,7 @@ TEST_P(MoveFileTest, MovesContentModeAndTimes) {
 
     ASSERT_TRUE(Move(from, to));
     EXPECT_FALSE(fs::exists(from));
-    EXPECT_EQ(Content(to), std::string("data\0more", 9));
+    EXPECT_EQ(test::FileText(to), std::string("data\0more", 9));
     struct stat st{};
     ASSERT_EQ(::stat(to.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
@@ -47,15 +41,15 @@ TEST_P(MoveFileTest, NeverReplacesAnExistingTarget) {
     const std::string from = dir.write("source.txt", "new");
     const std::string to = dir.write("target.txt", "old");
     EXPECT_FALSE(Move(from, to));
-    EXPECT_EQ(Content(from), "new");
-    EXPECT_EQ(Content(to), "old");
+    EXPECT_EQ(test::FileText(from), "new");
+    EXPECT_EQ(test::FileText(to), "old");
     EXPECT_FALSE(Move(from, from));
-    EXPECT_EQ(Content(from), "new");
+    EXPECT_EQ(test::FileText(from), "new");
     // a hard link of the source is an existing target too
     const std::string link = dir.folder() + "link.txt";
     fs::create_hard_link(from, link);
     EXPECT_FALSE(Move(from, link));
-    EXPECT_EQ(Content(from), "new");
+    EXPECT_EQ(test::FileText(from), "new");
     EXPECT_EQ(fs::hard_link_count(from), 2u);
 }
 
@@ -79,7 +73,7 @@ TEST_P(MoveFileTest, RefusesWhatIsNoRegularFileAndLeavesTheSource) {
         SCOPED_TRACE(c.from + " -> " + c.to);
         EXPECT_FALSE(Move(c.from, c.to));
     }
-    EXPECT_EQ(Content(file), "keep");
+    EXPECT_EQ(test::FileText(file), "keep");
     EXPECT_TRUE(fs::is_symlink(dir.path() / "symlink"));
     EXPECT_TRUE(fs::is_directory(dir.path() / "folder"));
     EXPECT_TRUE(fs::is_empty(dir.path() / "folder"));

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/fixed_clock.h"
-#include "services/atomic_file.h"
+#include "platform/file_reader.h"
 #include "services/format_settings.h"
 #include "support/test_env.h"
 

@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include "support/scoped_home.h"
-#include "services/atomic_file.h"
 #include "services/reghelp.h"
 
 namespace tf {
@@ -21,10 +20,7 @@ const std::string K = ProgramKey;
 class RegHelpTest : public ::testing::Test {
 protected:
     void Store(const std::string& text) const { home.dir().write(".config/Morvantis Software/Tandriflex.reg", text); }
-    std::string Stored() const {
-        std::string text;
-        return ReadWholeFileText(home.settingsFile(), text) ? text : "<missing>";
-    }
+    std::string Stored() const { return test::FileText(home.settingsFile()); }
     test::ScopedHome home;
 };
 

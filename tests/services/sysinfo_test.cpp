@@ -8,11 +8,14 @@
 
 #include "services/format_settings.h"
 #include "services/sysinfo.h"
+#include "support/scoped_env.h"
 #include "support/test_env.h"
 #include "tf_version.h"
 
 namespace tf {
 namespace {
+
+using test::ScopedEnv;
 
 using test::TempDir;
 
@@ -22,21 +25,6 @@ SystemRoots FakeRoot(const TempDir& dir, const std::map<std::string, std::string
         dir.write(path, content);
     return SystemRoots{dir.path().string()};
 }
-
-// Sets or clears an environment variable for one scope.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name))
-            old_ = old;
-        value ? ::setenv(name, value, 1) : ::unsetenv(name);
-    }
-    ~ScopedEnv() { old_ ? ::setenv(name_, old_->c_str(), 1) : ::unsetenv(name_); }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 // ---- Operating system of this platform ------------------------------------------------------
 
@@ -86,7 +74,6 @@ TEST(OSInfo, NameAndVersionFromTheFakeTree) {
         const OSInfo info = ReadOSInfo(FakeRoot(dir, c.files));
         EXPECT_EQ(info.DetectedOSName, c.name);
         EXPECT_EQ(info.OSVersionNumber, c.version);
-        EXPECT_EQ(info.OSPlatform, VER_PLATFORM_WIN32_NT);
         EXPECT_EQ(info.ServicePackText, "");
     }
 }
@@ -103,146 +90,11 @@ TEST(OSInfo, InitFillsTheSharedRecordAndTheDescriptionKeepsItsBlank) {
 }
 
 TEST(OSInfo, WindowsFamilyQuestionsHaveFixedAnswers) {
-    EXPECT_TRUE(OSIsNT());
     EXPECT_TRUE(IsVistaOrLater());
     EXPECT_FALSE(IsWinXP());
     EXPECT_FALSE(IsWin2000());
     EXPECT_FALSE(IsWinServer2003());
-    EXPECT_FALSE(IsWinME());
     EXPECT_FALSE(IsSafeMode());
-}
-
-// ---- Windows version rules ------------------------------------------------------------------
-
-OSVersionRecord Nt(uint32_t major, uint32_t minor, uint32_t build) {
-    OSVersionRecord v;
-    v.PlatformId = VER_PLATFORM_WIN32_NT;
-    v.Major = major;
-    v.Minor = minor;
-    v.Build = build;
-    return v;
-}
-
-OSVersionRecord Win9x(uint32_t minor, const char* csd) {
-    OSVersionRecord v;
-    v.PlatformId = VER_PLATFORM_WIN32_WINDOWS;
-    v.Major = 4;
-    v.Minor = minor;
-    v.Build = (4u << 24) | (minor << 16) | 1998;
-    v.CSDVersion = csd;
-    return v;
-}
-
-TEST(DetectOS, KindAndNameOfEveryReportedVersion) {
-    auto with = [](OSVersionRecord v, auto change) {
-        change(v);
-        return v;
-    };
-    struct Case {
-        const char* label;
-        OSVersionRecord version;
-        int32_t kind;
-        const char* name;
-    };
-    const Case cases[] = {
-        {"95", Win9x(0, " A"), 0, "Windows 95"},
-        {"95 without service-pack text", Win9x(0, ""), 0, "Windows 95"},
-        {"95 OSR2 B", Win9x(0, " B"), 1, "Windows 95 OSR2"},
-        {"95 OSR2 C", Win9x(0, " C"), 1, "Windows 95 OSR2"},
-        {"98", Win9x(10, " C"), 2, "Windows 98"},
-        {"98 SE A", Win9x(10, " A"), 3, "Windows 98 SE"},
-        {"98 SE B", Win9x(10, " B"), 3, "Windows 98 SE"},
-        {"ME", Win9x(90, ""), 4, "Windows ME"},
-        {"9x 4.20", Win9x(20, ""), -1, "Unbekanntes System!"},
-        {"NT4", Nt(4, 0, 1381), 5, "Windows NT4"},
-        {"2000", Nt(5, 0, 2195), 6, "Windows 2000"},
-        {"2000 RC1", Nt(5, 0, 2072), 7, "Windows 2000 RC1"},
-        {"XP RC1", Nt(5, 1, 2505), 8, "Windows XP RC1"},
-        {"XP RC2", Nt(5, 1, 2525), 9, "Windows XP RC2"},
-        {"XP build 2542", Nt(5, 1, 2542), 10, ""},
-        {"XP", Nt(5, 1, 2600), 11, "Windows XP"},
-        {"XP Media Center", with(Nt(5, 1, 2600), [](auto& v) { v.MediaCenter = true; }), 13,
-         "Windows XP Media Center Edition"},
-        {"XP other build", Nt(5, 1, 2601), -1, "Unbekanntes System!"},
-        {"Server 2003", with(Nt(5, 2, 3790), [](auto& v) { v.ProductType = VER_NT_SERVER; }), 12,
-         "Windows Server 2003"},
-        {"Server 2003 R2", with(Nt(5, 2, 3790), [](auto& v) { v.ServerR2 = v.X64 = true; }), 18,
-         "Windows Server 2003 R2"},
-        {"XP x64", with(Nt(5, 2, 3790), [](auto& v) { v.ProductType = VER_NT_WORKSTATION, v.X64 = true; }), 19,
-         "Windows XP Professional x64 Edition"},
-        {"5.2 workstation on 32 bits", with(Nt(5, 2, 3790), [](auto& v) { v.ProductType = VER_NT_WORKSTATION; }),
-         12, "Windows Server 2003"},
-        {"server on x64 is no XP", with(Nt(5, 2, 3790), [](auto& v) { v.ProductType = VER_NT_SERVER, v.X64 = true; }),
-         12, "Windows Server 2003"},
-        {"5.3", Nt(5, 3, 1), -1, "Unbekanntes System!"},
-        {"Vista Beta 2", Nt(6, 0, 5384), 14, "Windows Vista Beta 2"},
-        {"Vista RC1", Nt(6, 0, 5600), 15, "Windows Vista Release Candidate 1"},
-        {"Vista RC2", Nt(6, 0, 5744), 16, "Windows Vista Release Candidate 2"},
-        {"Vista", Nt(6, 0, 6000), 17, "Windows Vista"},
-        {"Windows 7", Nt(6, 1, 7601), -1, "Unbekanntes System!"},
-        {"major 10", Nt(10, 0, 19045), -1, "Unbekanntes System!"},
-        {"other platform", with(Nt(5, 1, 2600), [](auto& v) { v.PlatformId = 3; }), -1, "Unbekanntes System!"},
-        {"version not readable", with(Nt(5, 1, 2600), [](auto& v) { v.Readable = false; }), -1,
-         "Unbekanntes System!"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.label);
-        EXPECT_EQ(DetectOS(c.version), c.kind);
-        EXPECT_EQ(OSKindName(DetectOS(c.version)), c.name);
-    }
-    EXPECT_EQ(OSDescription(OSKindName(10), ""), " ");  // an empty name leaves the description's blank first
-    EXPECT_EQ(OSVersionNumberText(Win9x(10, " A")), "4.10.1998");  // the 9x build word carries the version above
-    EXPECT_EQ(OSVersionNumberText(Nt(5, 1, 2600)), "5.1.2600");
-}
-
-TEST(DetectOS, ProductTypeAndServicePack) {
-    auto nt = [](uint32_t major, uint32_t minor, uint8_t type, uint16_t suite) {
-        OSVersionRecord v = Nt(major, minor, 1);
-        v.ProductType = type;
-        v.SuiteMask = suite;
-        return v;
-    };
-    struct Case {
-        const char* label;
-        OSVersionRecord version;
-        const char* text;
-    };
-    const Case cases[] = {
-        {"NT4 workstation", nt(4, 0, VER_NT_WORKSTATION, 0), "Workstation 4.0"},
-        {"XP Home is a workstation", nt(5, 1, VER_NT_WORKSTATION, 0x0200), "Workstation"},
-        {"XP Professional", nt(5, 1, VER_NT_WORKSTATION, 0), "Workstation"},
-        {"Vista Home", nt(6, 0, VER_NT_WORKSTATION, 0x0200), "Home Edition"},
-        {"Vista Business", nt(6, 0, VER_NT_WORKSTATION, 0x0100), "Professional"},
-        {"2003 Datacenter wins over Enterprise", nt(5, 2, VER_NT_SERVER, 0x0082), "Datacenter Edition"},
-        {"2003 Enterprise", nt(5, 2, VER_NT_SERVER, 0x0002), "Enterprise Edition"},
-        {"2003 Web", nt(5, 2, VER_NT_SERVER, 0x0400), "Web Edition"},
-        {"2003 Web only as the whole mask", nt(5, 2, VER_NT_SERVER, 0x0410), "Standard Edition"},
-        {"2003 Standard", nt(5, 2, VER_NT_SERVER, 0), "Standard Edition"},
-        {"2000 Datacenter", nt(5, 0, VER_NT_SERVER, 0x0080), "Datacenter Server"},
-        {"2000 Advanced", nt(5, 0, VER_NT_SERVER, 0x0002), "Advanced Server"},
-        {"2000 Server", nt(5, 0, VER_NT_SERVER, 0), "Server"},
-        {"2008 Server", nt(6, 0, VER_NT_SERVER, 0), "Server 6.0"},
-        {"2008 Enterprise", nt(6, 0, VER_NT_SERVER, 0x0002), "Enterprise Edition"},
-        {"domain controller", nt(5, 2, VER_NT_DOMAIN_CONTROLLER, 0x0002), ""},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.label);
-        const auto texts = ProductTypeOf(c.version);
-        ASSERT_TRUE(texts.has_value());
-        EXPECT_EQ(texts->ProductTypeText, c.text);
-        EXPECT_EQ(texts->ServicePackText, "");
-    }
-
-    OSVersionRecord sp = nt(5, 1, VER_NT_WORKSTATION, 0);
-    sp.ServicePackMajor = 2;
-    sp.ServicePackMinor = 1;
-    EXPECT_EQ(ProductTypeOf(sp)->ServicePackText, "SP 2.1");
-    sp.ServicePackMajor = 0;
-    EXPECT_EQ(ProductTypeOf(sp)->ServicePackText, "");
-
-    EXPECT_FALSE(ProductTypeOf(Win9x(10, " A")).has_value());
-    sp.Extended = false;
-    EXPECT_FALSE(ProductTypeOf(sp).has_value());
 }
 
 // ---- Program and file versions -------------------------------------------------------------

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "services/atomic_file.h"
+#include "platform/file_reader.h"
 #include "services/format_settings.h"
 #include "services/program_files.h"
 #include "services/system_info_grid.h"

@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <set>
-
-#include "services/dialog_texts.h"
 #include "services/language.h"
 #include "services/window_texts.h"
 
@@ -32,39 +29,6 @@ TEST(WindowTexts, MessageTextsArePerWindowAndInTheAskedLanguage) {
     EXPECT_EQ(main.Ids(45), "Main");
     SetActiveLanguage(LangGerman);
     EXPECT_EQ(main.Ids(45), "Haupt");
-}
-
-TEST(DialogTexts, StandardCaptionsInBothLanguages) {
-    struct Case {
-        MsgKind kind;
-        const char* german;
-        const char* english;
-    };
-    const Case cases[] = {
-        {MsgKind::Warning, "Warnung", "Warning"},
-        {MsgKind::Error, "Fehler", "Error"},
-        {MsgKind::Information, "Information", "Information"},
-        {MsgKind::Confirmation, "Best\u00E4tigung", "Confirm"},
-        {MsgKind::Plain, "", ""},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.english);
-        EXPECT_EQ(MsgKindCaption(c.kind, LangGerman), c.german);
-        EXPECT_EQ(MsgKindCaption(c.kind, LangEnglish), c.english);
-        EXPECT_EQ(MsgKindCaption(c.kind, 0), c.english);
-    }
-    EXPECT_EQ(ButtonCaption(MsgButton::Yes, LangGerman), "&Ja");
-    EXPECT_EQ(ButtonCaption(MsgButton::No, LangEnglish), "&No");
-    // Every button has a caption of its own in each language.
-    for (int language : {LangGerman, LangEnglish}) {
-        std::set<std::string> seen;
-        for (MsgButton b : ButtonList(~MsgButtons{0})) {
-            std::string caption = ButtonCaption(b, language);
-            std::erase(caption, '&');
-            EXPECT_FALSE(caption.empty());
-            EXPECT_TRUE(seen.insert(caption).second) << caption;
-        }
-    }
 }
 
 }  // namespace

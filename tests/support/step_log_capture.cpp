@@ -2,7 +2,7 @@
 
 #include <regex>
 
-#include "services/atomic_file.h"
+#include "platform/file_reader.h"
 
 namespace tf::test {
 

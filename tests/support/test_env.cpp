@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <unistd.h>
 
+#include "platform/file_reader.h"
+
 namespace tf::test {
 
 TempDir::TempDir() {
@@ -25,6 +27,16 @@ std::string TempDir::write(const std::string& relative, const std::string& conte
     std::ofstream out(full, std::ios::binary);
     out << content;
     return full.string();
+}
+
+std::string FileText(const std::string& path) {
+    std::string text;
+    return ReadWholeFileText(path, text) ? text : "<unreadable>";
+}
+
+void MakeExecutable(const std::string& path) {
+    namespace fs = std::filesystem;
+    fs::permissions(path, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
 }
 
 std::string SourceDir() {

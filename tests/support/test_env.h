@@ -22,6 +22,12 @@ private:
     std::filesystem::path path_;
 };
 
+// The whole file, or "<unreadable>" when it cannot be read, so that a missing file never passes
+// for an empty one.
+std::string FileText(const std::string& path);
+// Gives the owner every right and the group read and run rights.
+void MakeExecutable(const std::string& path);
+
 // The source tree and the program folder of the build, for tests that read shipped files.
 std::string SourceDir();
 std::string ProgramDir();

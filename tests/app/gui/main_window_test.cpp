@@ -11,7 +11,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/folders.h"
+#include "services/program_folders.h"
 #include "app/gui/program_block.h"
 #include "app/gui/thauptform.h"
 #include "results/export/export_dialog_texts.h"
@@ -55,7 +55,7 @@ bool WaitFor(const std::function<bool()>& done, int ms = 10000) {
 class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ProgramFolder() = test::ProgramDir();
+        SetProgramFolder(test::ProgramDir());
         messages.InstallAsApp();
         StepLog() = StepLogState{};
         LanguageFile().clear();

@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 
-#include "app/folders.h"
+#include "services/program_folders.h"
 #include "app/gui/program_block.h"
 #include "app/gui/tjobform.h"
 #include "results/export/export_snapshot.h"
@@ -23,7 +23,7 @@ namespace {
 class ProgramBlockTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ProgramFolder() = test::ProgramDir();
+        SetProgramFolder(test::ProgramDir());
         messages.InstallAsApp();
         SetActiveLanguage(LangGerman);
     }

@@ -17,7 +17,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/folders.h"
+#include "services/program_folders.h"
 #include "app/gui/tjobform.h"
 #include "app/gui/tjobform_texts.h"
 #include "app/job/job_file.h"
@@ -42,16 +42,16 @@ protected:
     void SetUp() override {
         LanguageFile() = test::SourceDir() + "/data/lang/english.lng";
         SetActiveLanguage(LangEnglish);
-        ProgramFolder() = test::ProgramDir();
-        JobFolder() = dir.folder();
+        SetProgramFolder(test::ProgramDir());
+        SetJobFolder(dir.folder());
         // The one-time hint is the subject of one test only.
         WriteRegBool(RegRoot::CurrentUser, ProgramKey, "VorthaneHint", false);
         form = NewForm();
     }
     void TearDown() override {
         form.reset();
-        ProgramFolder().clear();
-        JobFolder().clear();
+        SetProgramFolder({});
+        SetJobFolder({});
     }
 
     std::unique_ptr<TJobForm> NewForm() {
@@ -481,7 +481,7 @@ TEST_F(JobFormTest, PagesInfoTextsAndHelp) {
 
 TEST_F(JobFormTest, PresetMenuFromTheFileOfLanguageAndMaskKind) {
     test::TempDir program;
-    ProgramFolder() = program.folder();
+    SetProgramFolder(program.folder());
     form->chk_files_all->click();  // the mask kind is on the filter tabs
     const std::string wild = program.write("extensions/EN_WILD.def",
                                            "[Pictures]\nCount=3\n1=*.jpg\n3=*.png\n[Text & more]\n1=*.txt\n");
@@ -522,7 +522,7 @@ TEST_F(JobFormTest, PresetMenuFromTheFileOfLanguageAndMaskKind) {
 
     // Without the preset folder: the message, and an empty menu.
     test::TempDir bare;
-    ProgramFolder() = bare.folder();
+    SetProgramFolder(bare.folder());
     form->BuildPresetMenu();
     EXPECT_TRUE(form->PopExtensions()->actions().isEmpty());
     EXPECT_EQ(BoxTexts(), (std::vector<std::string>{LangText("ID2016")}));

@@ -13,12 +13,13 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
-#include "app/folders.h"
+#include "services/program_folders.h"
 #include "platform/no_system_restore.h"
 #include "services/process_priority_choice.h"
 #include "services/restore_points.h"
 #include "platform/desktop_shell.h"
 #include "services/atomic_file.h"
+#include "platform/file_reader.h"
 #include "services/gui/ttips.h"
 #include "services/inis.h"
 #include "services/language.h"
@@ -73,7 +74,7 @@ protected:
         savedProgram = ProgramFolder();
         savedLanguageFile = LanguageFile();
         savedStepLog = StepLog();
-        ProgramFolder() = program.folder();
+        SetProgramFolder(program.folder());
         SetActiveLanguage(LangGerman);
         RestorePointSequence() = 0;
     }
@@ -82,7 +83,7 @@ protected:
         SetAppSystemRestore(nullptr);
         SetAppProcessPriority(nullptr);
         SetAppDesktopShell(nullptr);
-        ProgramFolder() = savedProgram;
+        SetProgramFolder(savedProgram);
         LanguageFile() = savedLanguageFile;
         StepLog() = savedStepLog;
         SetActiveLanguage(LangGerman);
@@ -395,7 +396,7 @@ TEST_F(PrefDlgTest, SystemGridIsFilledOnActivationAndExportedEscaped) {
     EXPECT_TRUE(boxes.Boxes().empty());
 
     // a program folder that cannot be written sends the page to the user's data folder
-    ProgramFolder() = program.folder() + "missing/";
+    SetProgramFolder(program.folder() + "missing/");
     Click("buexport");
     ASSERT_EQ(shell.calls.size(), 2u);
     EXPECT_EQ(shell.calls[1].target, WritableDataFolder() + "Debug_Tandriflex.html");

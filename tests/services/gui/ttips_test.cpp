@@ -4,7 +4,7 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
-#include "app/folders.h"
+#include "services/program_folders.h"
 #include "services/language.h"
 #include "services/tips.h"
 #include "support/fake_message_service.h"
@@ -18,13 +18,13 @@ protected:
     void SetUp() override {
         savedProgram = ProgramFolder();
         savedLanguageFile = LanguageFile();
-        ProgramFolder() = program.folder();
+        SetProgramFolder(program.folder());
         LanguageFile() = test::ProgramDir() + "lang/english.lng";
         SetActiveLanguage(LangEnglish);
         tips.SetMessageService(&boxes);
     }
     void TearDown() override {
-        ProgramFolder() = savedProgram;
+        SetProgramFolder(savedProgram);
         LanguageFile() = savedLanguageFile;
         SetActiveLanguage(LangGerman);
     }

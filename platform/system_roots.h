@@ -1,5 +1,4 @@
 #pragma once
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,9 +15,5 @@ struct SystemRoots {
 
 // The whole file below the roots, or nothing when it cannot be read.
 std::optional<std::string> ReadSystemFile(const SystemRoots& roots, std::string_view relative);
-
-// KEY=VALUE lines in the shell-like syntax of os-release and the locale files: "#" comments,
-// values in double quotes (backslash escapes), single quotes (literal) or bare. As in a shell, a later line wins.
-std::map<std::string, std::string> ParseAssignments(std::string_view text);
 
 }  // namespace tf

@@ -1,23 +1,29 @@
-#include "app/folders.h"
+#include "services/program_folders.h"
 
 #include <cstdlib>
 #include <filesystem>
 
 namespace tf {
 
-std::string& ProgramFolder() {
+namespace {
+
+std::string& ProgramFolderSlot() {
     static std::string folder;
     return folder;
 }
 
-std::string& JobFolder() {
+std::string& JobFolderSlot() {
     static std::string folder;
     return folder;
 }
 
-}  // namespace tf
+}  // namespace
 
-namespace tf {
+const std::string& ProgramFolder() { return ProgramFolderSlot(); }
+void SetProgramFolder(std::string folder) { ProgramFolderSlot() = std::move(folder); }
+
+const std::string& JobFolder() { return JobFolderSlot(); }
+void SetJobFolder(std::string folder) { JobFolderSlot() = std::move(folder); }
 
 std::string WritableDataFolder() {
     const char* data = std::getenv("XDG_DATA_HOME");
