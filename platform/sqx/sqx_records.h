@@ -4,6 +4,7 @@
 // checked below field by field. Numbers are 32-bit little-endian, texts 8-bit and NUL-terminated.
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #if defined(SQX_BUILDING_LIBRARY)
 #define SQX_EXPORT __attribute__((visibility("default")))
@@ -129,6 +130,25 @@ SQX_EXPORT int32_t SqxListFiles(void);
 SQX_EXPORT int32_t SqxRepairFiles(void);
 
 }  // extern "C"
+
+// The recovery files of an archive, which lie beside it: "<archive>.par2" and "<archive>.volN+M.par2".
+inline bool SqxIsRecoveryFileOf(std::string_view archiveBaseName, std::string_view fileName) {
+    if (fileName.size() <= archiveBaseName.size() || fileName.substr(0, archiveBaseName.size()) != archiveBaseName)
+        return false;
+    std::string_view rest = fileName.substr(archiveBaseName.size());
+    if (rest == ".par2")
+        return true;
+    if (rest.size() < 12 || rest.substr(0, 4) != ".vol" || rest.substr(rest.size() - 5) != ".par2")
+        return false;
+    rest = rest.substr(4, rest.size() - 9);
+    const size_t plus = rest.find('+');
+    if (plus == std::string_view::npos || plus == 0 || plus + 1 == rest.size())
+        return false;
+    for (size_t i = 0; i < rest.size(); ++i)
+        if (i != plus && (rest[i] < '0' || rest[i] > '9'))
+            return false;
+    return true;
+}
 
 static_assert(sizeof(SqxFileList) == 16 && offsetof(SqxFileList, OptionsAddress) == 12);
 static_assert(sizeof(SqxOptions) == kSqxOptionsSize);

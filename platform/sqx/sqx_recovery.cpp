@@ -8,7 +8,9 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <thread>
 #include <vector>
 
 #include "platform/sqx/sqx_common.h"
@@ -58,25 +60,6 @@ ToolEnd RunTool(const std::vector<std::string>& arguments, const std::string& fo
     }
 }
 
-bool IsRecoveryFileOf(const std::string& base, const std::string& name) {
-    if (name.size() <= base.size() || name.compare(0, base.size(), base) != 0)
-        return false;
-    const std::string rest = name.substr(base.size());
-    if (rest == ".par2")
-        return true;
-    // ".vol" digits "+" digits ".par2"
-    if (rest.rfind(".vol", 0) != 0 || rest.size() < 12 || rest.compare(rest.size() - 5, 5, ".par2") != 0)
-        return false;
-    const std::string mid = rest.substr(4, rest.size() - 9);
-    const size_t plus = mid.find('+');
-    if (plus == std::string::npos || plus == 0 || plus + 1 == mid.size())
-        return false;
-    for (size_t i = 0; i < mid.size(); ++i)
-        if (i != plus && (mid[i] < '0' || mid[i] > '9'))
-            return false;
-    return true;
-}
-
 namespace {
 
 std::vector<std::string> RecoveryFiles(const std::string& archivePath) {
@@ -87,7 +70,7 @@ std::vector<std::string> RecoveryFiles(const std::string& archivePath) {
     if (!dir)
         return found;
     while (const dirent* entry = ::readdir(dir))
-        if (IsRecoveryFileOf(base, entry->d_name))
+        if (SqxIsRecoveryFileOf(base, entry->d_name))
             found.push_back(folder + "/" + entry->d_name);
     ::closedir(dir);
     return found;
@@ -108,8 +91,11 @@ ToolEnd CreateRecovery(const std::string& archivePath, int percent, const std::f
     RemoveRecoveryFiles(archivePath);
     const std::string folder = FolderOf(archivePath);
     const std::string base = BaseNameOf(archivePath);
-    const ToolEnd end = RunTool({"par2", "create", "-q", "-q", "-r" + std::to_string(percent), "-n1", "-B" + folder,
-                                 "--", base + ".par2", base},
+    // 500 blocks and a few threads: par2's defaults (2000 blocks, a thread per core) cost many
+    // times the work and spin on a loaded machine.
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+    const ToolEnd end = RunTool({"par2", "create", "-q", "-q", "-b500", "-t" + std::to_string(threads),
+                                 "-r" + std::to_string(percent), "-n1", "-B" + folder, "--", base + ".par2", base},
                                 folder, keepGoing);
     if (end != ToolEnd::Succeeded)
         RemoveRecoveryFiles(archivePath);
@@ -119,7 +105,9 @@ ToolEnd CreateRecovery(const std::string& archivePath, int percent, const std::f
 ToolEnd VerifyRecovery(const std::string& archivePath, const std::function<bool()>& keepGoing) {
     const std::string folder = FolderOf(archivePath);
     const std::string base = BaseNameOf(archivePath);
-    return RunTool({"par2", "verify", "-q", "-q", "-B" + folder, "--", base + ".par2"}, folder, keepGoing);
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+    return RunTool({"par2", "verify", "-q", "-q", "-t" + std::to_string(threads), "-B" + folder, "--", base + ".par2"},
+                   folder, keepGoing);
 }
 
 }  // namespace sqx

@@ -13,8 +13,6 @@ enum class ToolEnd { Succeeded, Failed, Missing, Stopped };
 ToolEnd RunTool(const std::vector<std::string>& arguments, const std::string& folder,
                 const std::function<bool()>& keepGoing);
 
-// "<archive>.par2" and its volume files "<archive>.volN+M.par2", the files par2 writes for it.
-bool IsRecoveryFileOf(const std::string& archiveBaseName, const std::string& fileName);
 bool HasRecoveryFiles(const std::string& archivePath);
 void RemoveRecoveryFiles(const std::string& archivePath);
 
