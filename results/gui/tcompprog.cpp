@@ -25,7 +25,7 @@ Tcompprog::Tcompprog(std::atomic<bool>& abortFlag, QWidget* parent) : QDialog(pa
         g->setObjectName(QString::fromLatin1(name));
         g->setRange(0, 100);
         g->setValue(0);
-        g->setMinimumWidth(380);
+        g->setMinimumWidth(520);
         return g;
     };
     auto* lbl_aktion = label("lbl_aktion");
@@ -34,7 +34,7 @@ Tcompprog::Tcompprog(std::atomic<bool>& abortFlag, QWidget* parent) : QDialog(pa
     bold.setBold(true);
     Lbl_state_->setFont(bold);
     Lbl_state_->setStyleSheet(QStringLiteral("color: navy"));
-    Lbl_state_->setMinimumWidth(340);
+    Lbl_state_->setMinimumWidth(470);
     Lbl_state_->setTextFormat(Qt::PlainText);
     gauge_step1_ = gauge("gauge_step1");
     auto* Label6 = label("Label6");
@@ -70,6 +70,7 @@ void Tcompprog::SetElapsedText(const std::string& text) {
 }
 
 void Tcompprog::ShowProgress() {
+    adjustSize();  // centred by its real size, also on its first showing
     if (centerOver_)
         ShowCentered(this, centerOver_, false);
     else
@@ -80,10 +81,20 @@ void Tcompprog::ShowProgress() {
 void Tcompprog::HideProgress() { hide(); }
 
 void Tcompprog::SetState(const std::string& text) {
-    // Entry names are UTF-8; a long one is cut in the middle so the window keeps its size.
+    // A state with a file name ("Compressing file..." and the entry) keeps its state words whole
+    // and cuts a long name in the middle, so the window keeps its size.
     const QString full = QString::fromStdString(text);
     const int width = std::max(Lbl_state_->width(), Lbl_state_->minimumWidth());
-    Lbl_state_->setText(Lbl_state_->fontMetrics().elidedText(full, Qt::ElideMiddle, width));
+    const QFontMetrics metrics = Lbl_state_->fontMetrics();
+    QString shown = full;
+    const qsizetype dots = full.indexOf(QStringLiteral("..."));
+    if (metrics.horizontalAdvance(full) > width && dots >= 0) {
+        const QString head = full.left(dots + 3) + QLatin1Char(' ');
+        shown = head + metrics.elidedText(full.mid(dots + 3), Qt::ElideMiddle, width - metrics.horizontalAdvance(head));
+    } else {
+        shown = metrics.elidedText(full, Qt::ElideMiddle, width);
+    }
+    Lbl_state_->setText(shown);
     Lbl_state_->setToolTip(full);
     Lbl_state_->repaint();
 }
