@@ -96,6 +96,8 @@ public:
 
     bool Made() const { return !folder_.empty(); }
     int Error() const { return error_; }
+    // The result code of the last failure; without a staging folder the archive's own folder is missing.
+    int32_t Code() const { return !Made() && error_ == ENOENT ? kSqxPathNotFound : CodeOfErrno(error_); }
     std::string ArchivePath() const { return folder_ + "/" + BaseNameOf(final_); }
 
     // The old archive to extend, as a second name of the same file (the library writes a new
@@ -249,7 +251,7 @@ std::optional<std::vector<std::string>> AddToList(PackHost& host, const SqxLibra
 bool PutInPlace(PackHost& host, StagingFolder& staging, const std::string& archive) {
     if (staging.MoveIntoPlace())
         return true;
-    ShowError(host, Ids(218) + "\r\n" + archive + "\r\n" + GetSqxErrorText(CodeOfErrno(staging.Error()), ActiveLanguage()));
+    ShowError(host, Ids(218) + "\r\n" + archive + "\r\n" + GetSqxErrorText(staging.Code(), ActiveLanguage()));
     return false;
 }
 
@@ -328,7 +330,7 @@ BackupOutcome PackAsSqx(BackupHost& host, const BackupOptions& options, const st
         StagingFolder staging(archive);
         const bool exists = ::access(archive.c_str(), F_OK) == 0;
         if (!staging.Made() || (exists && existing == ExistingArchive::Extend && !staging.TakeExisting())) {
-            outcome.Code = CodeOfErrno(staging.Error());
+            outcome.Code = staging.Code();
             Report(host, outcome.Code);
             return outcome;
         }
@@ -464,7 +466,7 @@ std::optional<std::string> PackExportFile(PackHost& host, const std::string& fil
         SetRunOptions(sqxOptions, 1, options.Sfx);
         StagingFolder staging(archive);
         if (!staging.Made()) {
-            Report(host, CodeOfErrno(staging.Error()));
+            Report(host, staging.Code());
             return std::nullopt;
         }
         SqxRun run(host, options.NoProgress, {}, {});

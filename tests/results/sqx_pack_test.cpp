@@ -211,6 +211,8 @@ TEST_F(SqxPack, RefusalsAreReportedAndPackNothing) {
          Text(217)},
         {"tree password", [](BackupOptions& o, test::FakeBackupHost&) { o.PasswordTree = "tree"; }, {},
          "SQX: Function is not supported for this archive type!"},
+        {"folder missing", [this](BackupOptions& o, test::FakeBackupHost&) { o.ArchiveName = dst.folder() + "no/such/b"; },
+         {}, "SQX: Path not found!"},
         {"archive into itself", [&](BackupOptions& o, test::FakeBackupHost&) { o.ArchiveName = inList; },
          {a, inList}, "SQX: Can`t copy an archive to itself!"},
     };
