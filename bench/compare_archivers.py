@@ -49,7 +49,8 @@ def find(pattern, env):
     if os.environ.get(env):
         return os.environ[env]
     here = os.path.dirname(os.path.abspath(__file__))
-    hits = sorted(glob.glob(os.path.join(here, "..", "build", "*", pattern)))
+    hits = sorted(glob.glob(os.path.join(here, "..", "build", "*", pattern)),
+                  key=lambda p: ("/asan/" in p, p))
     return hits[0] if hits else None
 
 
@@ -61,10 +62,19 @@ def main():
     args = parser.parse_args()
 
     cli = find("bench/tf_archive_cli", "TF_ARCHIVE_CLI")
-    lib = find("bin/libsqx.so", "TF_SQX_LIBRARY")
-    if not cli or not lib:
+    # The library of the same build as the program: a sanitizer build's library does not load elsewhere.
+    lib = os.environ.get("TF_SQX_LIBRARY") or (cli and os.path.join(os.path.dirname(cli), "..", "bin", "libsqx.so"))
+    if not cli or not lib or not os.path.exists(lib):
         sys.exit("build first: tf_archive_cli or libsqx.so is missing")
     work = args.work or tempfile.mkdtemp(prefix="tf-archive-bench-")
+    try:
+        run(args, cli, lib, work)
+    finally:
+        if not args.work:
+            shutil.rmtree(work, ignore_errors=True)
+
+
+def run(args, cli, lib, work):
     corpus = os.path.join(work, "corpus")
     files = make_corpus(corpus, args.mib, args.seed)
     subprocess.run(["sync"])
@@ -97,8 +107,6 @@ def main():
     for name, pack, test, size in rows:
         print(f"{name:32} {pack:8.2f} {test:8.2f} {size / MIB:8.1f}")
     print(f"load after: {os.getloadavg()}")
-    if not args.work:
-        shutil.rmtree(work)
 
 
 if __name__ == "__main__":
