@@ -3,6 +3,7 @@
 #include "platform/folder_path.h"
 
 #include <algorithm>
+#include <cctype>
 #include <string_view>
 #include <filesystem>
 #include <system_error>
@@ -58,7 +59,7 @@ std::vector<Drive> ListDrives(const SystemRoots& roots) {
             kind = DriveType::CdRom;
         else if (Removable(name, roots))
             kind = DriveType::Removable;
-        drives.push_back(Drive{point, kind});
+        drives.push_back(Drive{point, kind, mount.Device});
     }
     return drives;
 }
@@ -95,6 +96,63 @@ std::string MountPointOf(const std::string& folder, const std::vector<std::strin
             best = point;
     }
     return best;
+}
+
+namespace {
+
+bool IsNetworkType(const std::string& type) {
+    static const char* const kTypes[] = {"nfs", "nfs4", "cifs", "smb3", "smbfs", "ncpfs", "afs", "9p",
+                                         "fuse.sshfs", "fuse.davfs", "davfs", "glusterfs", "ceph"};
+    return std::any_of(std::begin(kTypes), std::end(kTypes), [&](const char* t) { return type == t; });
+}
+
+// The names in /dev/disk/by-label escape bytes as "\xNN".
+std::string DecodeLabel(const std::string& name) {
+    std::string out;
+    for (size_t i = 0; i < name.size(); ++i) {
+        if (name[i] == '\\' && i + 3 < name.size() && name[i + 1] == 'x' && std::isxdigit(static_cast<unsigned char>(name[i + 2])) &&
+            std::isxdigit(static_cast<unsigned char>(name[i + 3]))) {
+            out += static_cast<char>(std::stoi(name.substr(i + 2, 2), nullptr, 16));
+            i += 3;
+            continue;
+        }
+        out += name[i];
+    }
+    return out;
+}
+
+std::string LabelOf(const std::string& device, const SystemRoots& roots) {
+    std::error_code ec;
+    const fs::path target = fs::canonical(roots.At(device), ec);
+    if (ec)
+        return {};
+    for (auto it = fs::directory_iterator(roots.At("dev/disk/by-label"), ec); !ec && it != fs::directory_iterator();
+         it.increment(ec)) {
+        std::error_code ec2;
+        if (fs::canonical(it->path(), ec2) == target && !ec2)
+            return DecodeLabel(it->path().filename().string());
+    }
+    return {};
+}
+
+}  // namespace
+
+std::vector<Volume> ListVolumes(const SystemRoots& roots) {
+    std::vector<Volume> volumes;
+    for (const Drive& d : ListDrives(roots)) {
+        const Volume::Kind kind = d.Type == DriveType::CdRom      ? Volume::Kind::CdRom
+                                  : d.Type == DriveType::Removable ? Volume::Kind::Removable
+                                                                   : Volume::Kind::Fixed;
+        volumes.push_back(Volume{d.Root, kind, LabelOf(d.Device, roots), {}});
+    }
+    for (const MountEntry& mount : ReadMounts(roots)) {
+        // A share is listed without touching it: a server that does not answer must not hang the list.
+        const bool seen =
+            std::any_of(volumes.begin(), volumes.end(), [&](const Volume& v) { return v.Root == mount.MountPoint; });
+        if (IsNetworkType(mount.Type) && !seen)
+            volumes.push_back(Volume{mount.MountPoint, Volume::Kind::Network, {}, mount.Device});
+    }
+    return volumes;
 }
 
 }  // namespace tf

@@ -14,6 +14,7 @@ enum class DriveType { Fixed, Removable, CdRom };
 struct Drive {
     std::string Root;  // the mount point, with a trailing "/"
     DriveType Type;
+    std::string Device;  // the device file as the mounts file names it
 };
 
 // The drives mounted in the system (<root>/proc/self/mounts), in the order of the mounts file, each
@@ -31,5 +32,17 @@ std::vector<std::string> ListMountPoints(const SystemRoots& roots = {});
 // The mount point that holds Folder: the longest mount point that is a prefix of Folder taken with
 // a trailing "/" (so "/mnt/usb" holds "/mnt/usb/x/" but not "/mnt/usb2/"). Empty when none does.
 std::string MountPointOf(const std::string& folder, const std::vector<std::string>& mountPoints);
+
+// A drive or a network share as the archive file chooser lists them.
+struct Volume {
+    enum class Kind { Fixed, Removable, CdRom, Network };
+    std::string Root;  // the mount point, with a trailing "/"
+    Kind Type;
+    std::string Label;   // a drive's volume label (from <root>/dev/disk/by-label), empty without one
+    std::string Source;  // a network share's source, e.g. "server:/export" or "//server/share"
+};
+// The drives of ListDrives with their labels, then the mounted network shares (nfs, cifs, smb3,
+// sshfs and the like) with their sources, in the order of <root>/proc/self/mounts.
+std::vector<Volume> ListVolumes(const SystemRoots& roots = {});
 
 }  // namespace tf

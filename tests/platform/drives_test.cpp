@@ -62,6 +62,32 @@ TEST(Drives, ClassifiedFromTheMountsAndSysfs) {
     }
 }
 
+TEST(Drives, VolumesCarryTheirLabelsAndNetworkSharesTheirSources) {
+    test::TempDir roots, mounts;
+    MakeSysfs(roots);
+    fs::create_directories(roots.path() / "dev/disk/by-label");
+    fs::create_symlink("../../dm-0", roots.path() / "dev/disk/by-label/Home\\x20Disk");
+    for (const char* p : {"root", "home", "share"})
+        fs::create_directories(mounts.path() / p);
+    const std::string m = mounts.folder();
+    const std::string text = "/dev/sda1 " + m + "root ext4 rw 0 0\n" +
+                             "/dev/mapper/vg-home " + m + "home ext4 rw 0 0\n" +
+                             "//srv/music\\040box " + m + "share cifs rw 0 0\n" +
+                             "server:/export " + m + "gone nfs4 rw 0 0\n" +  // listed without being touched
+                             "tmpfs " + m + "tmp tmpfs rw 0 0\n";
+    roots.write("proc/self/mounts", text);
+    const auto volumes = ListVolumes(SystemRoots{roots.path().string()});
+    ASSERT_EQ(volumes.size(), 4u);
+    EXPECT_EQ(volumes[0].Root, m + "root/");
+    EXPECT_EQ(volumes[0].Label, "");
+    EXPECT_EQ(volumes[1].Label, "Home Disk");
+    EXPECT_EQ(volumes[1].Type, Volume::Kind::Fixed);
+    EXPECT_EQ(volumes[2].Type, Volume::Kind::Network);
+    EXPECT_EQ(volumes[2].Source, "//srv/music box");
+    EXPECT_EQ(volumes[3].Root, m + "gone/");
+    EXPECT_EQ(volumes[3].Source, "server:/export");
+}
+
 TEST(Drives, NoMountsFileGivesNoDrives) {
     test::TempDir roots;
     EXPECT_TRUE(ListDrives(SystemRoots{roots.path().string()}).empty());

@@ -1,0 +1,319 @@
+#include "platform/sqx/sqx_sources.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace sqx {
+
+namespace {
+
+bool WriteAll(int fd, const void* data, size_t size) {
+    const auto* p = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t n = ::write(fd, p, size);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        p += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+zip_int64_t Fail(zip_error_t* error, int zipError, int systemError) {
+    zip_error_set(error, zipError, systemError);
+    return -1;
+}
+
+struct ArchiveFile {
+    std::string Path;
+    std::string Stub;
+    mode_t NewMode;
+    PackContext* Context;
+    zip_error_t Error;
+    int ReadFd = -1;
+    uint64_t ReadSize = 0;
+    uint64_t ReadPos = 0;
+    int WriteFd = -1;
+    std::string TempPath;
+
+    void DropTemp() {
+        if (WriteFd >= 0)
+            ::close(WriteFd);
+        WriteFd = -1;
+        if (!TempPath.empty())
+            ::unlink(TempPath.c_str());
+        TempPath.clear();
+    }
+};
+
+zip_int64_t ArchiveCallback(void* userdata, void* data, zip_uint64_t len, zip_source_cmd_t cmd) {
+    auto* a = static_cast<ArchiveFile*>(userdata);
+    switch (cmd) {
+    case ZIP_SOURCE_SUPPORTS:
+        return ZIP_SOURCE_SUPPORTS_WRITABLE;
+    case ZIP_SOURCE_STAT: {
+        auto* st = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, len, &a->Error);
+        if (!st)
+            return -1;
+        struct stat sb {};
+        if (::stat(a->Path.c_str(), &sb) != 0)
+            return Fail(&a->Error, ZIP_ER_READ, errno);  // ENOENT: libzip makes a new archive
+        zip_stat_init(st);
+        st->size = static_cast<zip_uint64_t>(sb.st_size);
+        st->mtime = sb.st_mtime;
+        st->valid = ZIP_STAT_SIZE | ZIP_STAT_MTIME;
+        return sizeof(zip_stat_t);
+    }
+    case ZIP_SOURCE_OPEN: {
+        a->ReadFd = ::open(a->Path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (a->ReadFd < 0)
+            return Fail(&a->Error, ZIP_ER_OPEN, errno);
+        struct stat sb {};
+        if (::fstat(a->ReadFd, &sb) != 0 || !S_ISREG(sb.st_mode)) {
+            ::close(a->ReadFd);
+            a->ReadFd = -1;
+            return Fail(&a->Error, ZIP_ER_OPEN, EINVAL);
+        }
+        a->ReadSize = static_cast<uint64_t>(sb.st_size);
+        a->ReadPos = 0;
+        return 0;
+    }
+    case ZIP_SOURCE_READ: {
+        for (;;) {
+            const ssize_t n = ::pread(a->ReadFd, data, len, static_cast<off_t>(a->ReadPos));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                return Fail(&a->Error, ZIP_ER_READ, errno);
+            a->ReadPos += static_cast<uint64_t>(n);
+            return n;
+        }
+    }
+    case ZIP_SOURCE_CLOSE:
+        if (a->ReadFd >= 0)
+            ::close(a->ReadFd);
+        a->ReadFd = -1;
+        return 0;
+    case ZIP_SOURCE_SEEK: {
+        const zip_int64_t pos = zip_source_seek_compute_offset(a->ReadPos, a->ReadSize, data, len, &a->Error);
+        if (pos < 0)
+            return -1;
+        a->ReadPos = static_cast<uint64_t>(pos);
+        return 0;
+    }
+    case ZIP_SOURCE_TELL:
+        return static_cast<zip_int64_t>(a->ReadPos);
+    case ZIP_SOURCE_BEGIN_WRITE: {
+        std::string pattern = FolderOf(a->Path) + "/." + BaseNameOf(a->Path) + ".XXXXXX";
+        const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+        if (fd < 0)
+            return Fail(&a->Error, ZIP_ER_TMPOPEN, errno);
+        a->WriteFd = fd;
+        a->TempPath = pattern;
+        if (!WriteAll(fd, a->Stub.data(), a->Stub.size())) {
+            const int e = errno;
+            a->DropTemp();
+            return Fail(&a->Error, ZIP_ER_WRITE, e);
+        }
+        return 0;
+    }
+    case ZIP_SOURCE_WRITE:
+        if (!WriteAll(a->WriteFd, data, len))
+            return Fail(&a->Error, ZIP_ER_WRITE, errno);
+        return static_cast<zip_int64_t>(len);
+    case ZIP_SOURCE_SEEK_WRITE: {
+        auto* args = ZIP_SOURCE_GET_ARGS(zip_source_args_seek_t, data, len, &a->Error);
+        if (!args)
+            return -1;
+        if (::lseek(a->WriteFd, static_cast<off_t>(args->offset), args->whence) < 0)
+            return Fail(&a->Error, ZIP_ER_SEEK, errno);
+        return 0;
+    }
+    case ZIP_SOURCE_TELL_WRITE: {
+        const off_t pos = ::lseek(a->WriteFd, 0, SEEK_CUR);
+        if (pos < 0)
+            return Fail(&a->Error, ZIP_ER_TELL, errno);
+        return pos;
+    }
+    case ZIP_SOURCE_COMMIT_WRITE: {
+        // The data must be on the disk before the new file takes the old one's name.
+        if (::fchmod(a->WriteFd, a->NewMode) != 0 || ::fsync(a->WriteFd) != 0) {
+            const int e = errno;
+            a->DropTemp();
+            return Fail(&a->Error, ZIP_ER_WRITE, e);
+        }
+        const int fd = a->WriteFd;
+        a->WriteFd = -1;
+        if (::close(fd) != 0 || ::rename(a->TempPath.c_str(), a->Path.c_str()) != 0) {
+            const int e = errno;
+            a->DropTemp();
+            return Fail(&a->Error, ZIP_ER_RENAME, e);
+        }
+        a->TempPath.clear();
+        return 0;
+    }
+    case ZIP_SOURCE_ROLLBACK_WRITE:
+        a->DropTemp();
+        return 0;
+    case ZIP_SOURCE_REMOVE:
+        if (::unlink(a->Path.c_str()) != 0 && errno != ENOENT)
+            return Fail(&a->Error, ZIP_ER_REMOVE, errno);
+        return 0;
+    case ZIP_SOURCE_ERROR:
+        return zip_error_to_data(&a->Error, data, len);
+    case ZIP_SOURCE_FREE:
+        if (a->ReadFd >= 0)
+            ::close(a->ReadFd);
+        a->DropTemp();
+        zip_error_fini(&a->Error);
+        delete a;
+        return 0;
+    default:
+        return Fail(&a->Error, ZIP_ER_OPNOTSUPP, 0);
+    }
+}
+
+struct EntryFile {
+    std::string Path;
+    std::string EntryName;
+    PackContext* Context;
+    zip_error_t Error;
+    int Fd = -1;
+    uint64_t Size = 0;
+    uint64_t Pos = 0;
+    int LastPercent = -1;
+    bool Done = false;
+
+    zip_int64_t Refuse(int zipError, int systemError, int32_t code) {
+        Context->Fail(code);
+        return Fail(&Error, zipError, systemError);
+    }
+    // False when the program asked to stop.
+    bool Tell() {
+        const int percent = Size == 0 ? 100 : static_cast<int>(Pos * 100 / Size);
+        if (percent == LastPercent)
+            return !Context->Report->Stopped();
+        LastPercent = percent;
+        return Context->Report->Progress(EntryName, percent);
+    }
+};
+
+zip_int64_t EntryCallback(void* userdata, void* data, zip_uint64_t len, zip_source_cmd_t cmd) {
+    auto* e = static_cast<EntryFile*>(userdata);
+    switch (cmd) {
+    case ZIP_SOURCE_SUPPORTS:
+        return ZIP_SOURCE_SUPPORTS_SEEKABLE;
+    case ZIP_SOURCE_STAT: {
+        auto* st = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, len, &e->Error);
+        if (!st)
+            return -1;
+        struct stat sb {};
+        if (::lstat(e->Path.c_str(), &sb) != 0)
+            return e->Refuse(ZIP_ER_READ, errno, CodeOfErrno(errno, kSqxFileNotFound));
+        if (!S_ISREG(sb.st_mode))
+            return e->Refuse(ZIP_ER_OPEN, EINVAL, kSqxAccessDenied);
+        zip_stat_init(st);
+        st->size = static_cast<zip_uint64_t>(sb.st_size);
+        st->mtime = sb.st_mtime;
+        st->valid = ZIP_STAT_SIZE | ZIP_STAT_MTIME;
+        return sizeof(zip_stat_t);
+    }
+    case ZIP_SOURCE_OPEN: {
+        // O_NONBLOCK: a fifo put in the file's place must not hang the run; it is refused below.
+        e->Fd = ::open(e->Path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (e->Fd < 0)
+            return e->Refuse(ZIP_ER_OPEN, errno, CodeOfErrno(errno == ELOOP ? EACCES : errno, kSqxFileNotFound));
+        struct stat sb {};
+        if (::fstat(e->Fd, &sb) != 0 || !S_ISREG(sb.st_mode)) {
+            ::close(e->Fd);
+            e->Fd = -1;
+            return e->Refuse(ZIP_ER_OPEN, EINVAL, kSqxAccessDenied);
+        }
+        e->Size = static_cast<uint64_t>(sb.st_size);
+        e->Pos = 0;
+        e->LastPercent = -1;
+        if (!e->Tell())
+            return e->Refuse(ZIP_ER_CANCELLED, 0, kSqxUserAbort);
+        return 0;
+    }
+    case ZIP_SOURCE_READ: {
+        if (e->Context->Report->Stopped())
+            return e->Refuse(ZIP_ER_CANCELLED, 0, kSqxUserAbort);
+        for (;;) {
+            const ssize_t n = ::pread(e->Fd, data, len, static_cast<off_t>(e->Pos));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                return e->Refuse(ZIP_ER_READ, errno, CodeOfErrno(errno, kSqxAccessDenied));
+            e->Pos += static_cast<uint64_t>(n);
+            if (n > 0 && !e->Tell())
+                return e->Refuse(ZIP_ER_CANCELLED, 0, kSqxUserAbort);
+            return n;
+        }
+    }
+    case ZIP_SOURCE_CLOSE:
+        if (e->Fd >= 0)
+            ::close(e->Fd);
+        e->Fd = -1;
+        if (!e->Done && e->Pos >= e->Size) {
+            e->Done = true;
+            if (!e->Context->Report->FileDone(e->EntryName))
+                return e->Refuse(ZIP_ER_CANCELLED, 0, kSqxUserAbort);
+        }
+        return 0;
+    case ZIP_SOURCE_SEEK: {
+        const zip_int64_t pos = zip_source_seek_compute_offset(e->Pos, e->Size, data, len, &e->Error);
+        if (pos < 0)
+            return -1;
+        e->Pos = static_cast<uint64_t>(pos);
+        return 0;
+    }
+    case ZIP_SOURCE_TELL:
+        return static_cast<zip_int64_t>(e->Pos);
+    case ZIP_SOURCE_ERROR:
+        return zip_error_to_data(&e->Error, data, len);
+    case ZIP_SOURCE_FREE:
+        if (e->Fd >= 0)
+            ::close(e->Fd);
+        zip_error_fini(&e->Error);
+        delete e;
+        return 0;
+    default:
+        return Fail(&e->Error, ZIP_ER_OPNOTSUPP, 0);
+    }
+}
+
+}  // namespace
+
+zip_source_t* CreateArchiveSource(const std::string& path, const std::string& stub, mode_t newMode,
+                                  PackContext& context, zip_error_t* error) {
+    auto* a = new ArchiveFile{path, stub, newMode, &context, {}, -1, 0, 0, -1, {}};
+    zip_error_init(&a->Error);
+    zip_source_t* source = zip_source_function_create(ArchiveCallback, a, error);
+    if (!source) {
+        zip_error_fini(&a->Error);
+        delete a;
+    }
+    return source;
+}
+
+zip_source_t* CreateEntrySource(zip_t* archive, const std::string& path, const std::string& entryName,
+                                PackContext& context) {
+    auto* e = new EntryFile{path, entryName, &context, {}};
+    zip_error_init(&e->Error);
+    zip_source_t* source = zip_source_function(archive, EntryCallback, e);
+    if (!source) {
+        zip_error_fini(&e->Error);
+        delete e;
+    }
+    return source;
+}
+
+}  // namespace sqx
