@@ -58,6 +58,9 @@ void ProgramBlock::Create() {
     tips_ = std::make_unique<Ttips>(*this);
     tips_->CheckTipOnStart()->setChecked(prefs_->TipsOnStartChecked());
     exports_ = std::make_unique<Texp_dlg>(*this, abortFlag_);
+    // The progress window is shared by the archive dialog and the export packing, so it comes first.
+    compprog_ = std::make_unique<Tcompprog>(abortFlag_);
+    zip_ = std::make_unique<Tzip_dlg>(*this, *compprog_);
     job_ = std::make_unique<TJobForm>(*this);
 
     const ExportSettings stored = LoadExportSettings();
@@ -223,7 +226,7 @@ ExportSnapshot ProgramBlock::TakeSnapshot() {
 }
 
 void ProgramBlock::PackExportFile(const std::string& fileName) {
-    WriteStepLog("expdlg", 3, "No archiver: " + fileName + " stays unpacked");
+    zip_->PackExportFile(fileName, tf::LoadPreferences().ZIPToEXE);
 }
 
 void ProgramBlock::OpenXmlPreferences() {
@@ -240,6 +243,13 @@ void ProgramBlock::ExportRunEnded(const ExportRunResult& result) {
     if (result.Ending == ExportRunResult::End::Finished && commandLine_.OptAutoEnd)
         CloseMainWindow();
 }
+
+// ---- the archive dialog ------------------------------------------------------------------------
+
+ResultTree& ProgramBlock::Tree() { return results_->Tree(); }
+void ProgramBlock::DisableFileNode(const std::string& path) { results_->DisableFileNode(path); }
+void ProgramBlock::ShowResultWindow() { results_->show(); }
+void ProgramBlock::CloseProgram() { main_->close(); }
 
 // ---- what follows a search ---------------------------------------------------------------------
 

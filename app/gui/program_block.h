@@ -7,8 +7,10 @@
 #include "app/gui/job_form_host.h"
 #include "app/gui/thauptform.h"
 #include "app/search_run.h"
+#include "results/gui/tcompprog.h"
 #include "results/gui/texp_dlg.h"
 #include "results/gui/tres_dlg.h"
+#include "results/gui/tzip_dlg.h"
 #include "services/gui/tpref_dlg.h"
 #include "services/gui/ttips.h"
 
@@ -27,6 +29,7 @@ class ProgramBlock final : public MainWindowHost,
                            public PreferencesHost,
                            public ExportDialogHost,
                            public TipsHost,
+                           public ArchiveDialogHost,
                            public SearchRunHost {
 public:
     ProgramBlock(const CommandLine& commandLine, PowerOff& powerOff, PowerStatus& power, ScreenSaver& screenSaver);
@@ -40,6 +43,7 @@ public:
     Tpref_dlg& Preferences() { return *prefs_; }
     Texp_dlg& ExportWindow() { return *exports_; }
     Ttips& TipsWindow() { return *tips_; }
+    Tzip_dlg& ArchiveWindow() { return *zip_; }
     const CommandLine& Options() const { return commandLine_; }
     void Show();
     // The result of the last search that found duplicates.
@@ -99,6 +103,15 @@ public:
     std::string XmlRevision() override;
     void ExportRunEnded(const ExportRunResult& result) override;
 
+    // ---- the archive dialog
+    ResultTree& Tree() override;
+    void DisableFileNode(const std::string& path) override;
+    void ShowResultWindow() override;
+    std::atomic<bool>& AbortFlag() override { return abortFlag_; }
+    PowerOff& Power() override { return powerOff_; }
+    void CloseProgram() override;
+    std::string SqxLibraryPath() override { return {}; }
+
     // ---- what follows a search
     void BeforeSearch() override;
     void SearchRunning(Search* search) override { running_ = search; }
@@ -125,6 +138,8 @@ private:
     std::unique_ptr<Tpref_dlg> prefs_;
     std::unique_ptr<Ttips> tips_;
     std::unique_ptr<Texp_dlg> exports_;
+    std::unique_ptr<Tcompprog> compprog_;
+    std::unique_ptr<Tzip_dlg> zip_;
     std::unique_ptr<TJobForm> job_;
 
     std::string exportFolder_;

@@ -41,7 +41,7 @@ void ProgramBlock::StartUp() {
             MessageDlg(LangText("ID5046"), MsgKind::Error, ButtonSet(MsgButton::Ok));
         }
         StepLog().StepLogFile = exportFolder_ + "_Steplog.log";
-        LoadArchiveSettings();
+        zip_->ApplySettings(LoadArchiveSettings());
         if (prefs.DeleteLog && IsFile(StepLog().StepLogFile))
             ::unlink(StepLog().StepLogFile.c_str());
         StepLog().StepLogOn = prefs.Steplog;
@@ -203,6 +203,7 @@ bool ProgramBlock::CloseQuery() {
         WriteStepLog("main", 94, "-");
         SaveWindowPos(WindowPos{main_->y(), main_->x()});
         WriteStepLog("main", 9889, "-");
+        SaveArchiveSettings(zip_->Settings());
         SaveExportSettings(exports_->Settings());
         if (prefs_->isVisible())
             prefs_->SavePreferences();
