@@ -11,7 +11,7 @@
 
 #include "app/search/grouping.h"
 #include "results/gui/selection_commands.h"
-#include "app/gui/job_dialogs.h"
+#include "tests/support/recording_result_window_host.h"
 #include "platform/message_service.h"
 #include "results/gui/tres_dlg.h"
 #include "results/reference_folders.h"
@@ -71,20 +71,7 @@ void BM_FillStore(benchmark::State& state) {
 BENCHMARK(BM_FillStore)->Unit(benchmark::kMillisecond);
 
 // The rest of the program, answering without windows.
-struct BenchWindowHost final : ResultWindowHost {
-    bool WarnImportantOn() override { return false; }
-    void TurnImportantWarningOff() override {}
-    void ShowHelpTopic(int) override {}
-    void SetLoadResultVisible(bool) override {}
-    std::string AssociatedProgram(const std::string&) override { return {}; }
-    std::string FileOwner(const std::string&) override { return {}; }
-    std::string ExportFolder() override { return {}; }
-    SearchFacts LoadedResultFacts() override { return {}; }
-    JobDialogs& Dialogs() override { return dialogs; }
-    MessageService& Messages() override { return AppMessageService(); }
-    std::vector<std::string> MountPoints() override { return {"/"}; }
-    QtJobDialogs dialogs;
-};
+using BenchWindowHost = test::RecordingResultWindowHost;
 
 // What the user waits for after a search: the store filled, the model reset, every group expanded.
 void BM_FillWindowAndExpand(benchmark::State& state) {

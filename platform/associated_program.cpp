@@ -161,4 +161,17 @@ std::string GetAssociatedProgram(const std::string& fileName) {
     return {};
 }
 
+bool IsProgramFile(const std::string& fileName) {
+    const QMimeType type = QMimeDatabase().mimeTypeForFile(QFile::decodeName(QByteArray::fromStdString(fileName)));
+    if (!type.isValid())
+        return false;
+    static const char* const kRunnable[] = {"application/x-executable", "application/x-sharedlib",
+                                            "application/x-desktop", "application/x-ms-dos-executable",
+                                            "application/x-msdownload", "application/x-shellscript"};
+    for (const char* name : kRunnable)
+        if (type.inherits(QString::fromLatin1(name)))
+            return true;
+    return false;
+}
+
 }  // namespace tf

@@ -32,8 +32,9 @@ bool XdgOpen(const QString& target) {
 }  // namespace
 
 bool XdgDesktopShell::OpenDocument(const std::string& path) {
-    // xdg-open starts even when nothing can show the type and then fails unseen; ask first.
-    if (GetAssociatedProgram(path).empty())
+    // xdg-open starts even when nothing can show the type and then fails unseen; ask first. A file
+    // is shown, never run: a program or a script is not opened at all.
+    if (IsProgramFile(path) || GetAssociatedProgram(path).empty())
         return false;
     return XdgOpen(Decode(path));
 }

@@ -9,6 +9,7 @@
 #include "app/gui/job_dialogs.h"
 #include "app/gui/tf_application.h"
 #include "app/gui/tjobform.h"
+#include <QPushButton>
 #include "app/search/search_options.h"
 #include "platform/associated_program.h"
 #include "platform/desktop_shell.h"
@@ -61,7 +62,10 @@ void ProgramBlock::Create() {
     // The progress window is shared by the archive dialog and the export packing, so it comes first.
     compprog_ = std::make_unique<Tcompprog>(abortFlag_);
     zip_ = std::make_unique<Tzip_dlg>(*this, *compprog_);
+    referenceHost_ = std::make_unique<ResultWindowReferenceHost>(*results_);
+    references_ = std::make_unique<Trefform>(*referenceHost_);
     job_ = std::make_unique<TJobForm>(*this);
+    viewer_ = std::make_unique<ViewerLibrary>(ProgramFolder(), AppMessageService());
 
     const ExportSettings stored = LoadExportSettings();
     exports_->ApplySettings(stored);
@@ -190,6 +194,53 @@ SearchFacts ProgramBlock::LoadedResultFacts() { return FactsOf(SearchOptionsFrom
 JobDialogs& ProgramBlock::Dialogs() { return *dialogs_; }
 MessageService& ProgramBlock::Messages() { return AppMessageService(); }
 std::vector<std::string> ProgramBlock::MountPoints() { return ListMountPoints(); }
+
+// ---- the result window's commands --------------------------------------------------------------
+
+bool ProgramBlock::CommandsBlocked() { return main_->SearchRunning() || compprog_->isVisible(); }
+
+void ProgramBlock::OpenDeleteDialog(const std::string& countText) {
+    (void)countText;
+    WriteStepLog("resdlg", 73, "No delete dialog in this build");
+}
+
+void ProgramBlock::OpenMoveDialog(const std::string& countText) {
+    (void)countText;
+    WriteStepLog("resdlg", 80, "No move dialog in this build");
+}
+
+void ProgramBlock::OpenArchiveDialog() { zip_->ShowCenteredOver(results_.get()); }
+void ProgramBlock::OpenExportDialog() { ShowCentered(exports_.get(), results_.get(), false); }
+
+void ProgramBlock::OpenReferenceFolders() {
+    abortFlag_ = false;
+    references_->Open();
+}
+
+void ProgramBlock::ShowJobWindow(bool excludePage) {
+    CenterOverMain(job_.get());
+    if (excludePage)
+        job_->BuPathClick(job_->BuExcludes);
+}
+
+void ProgramBlock::AddExcludes(const std::vector<std::string>& entries, bool save) {
+    // Each text once, checked; the list keeps itself free of duplicates.
+    job_->Job().Modify([&](JobSettings& j) {
+        for (const std::string& entry : entries)
+            j.lb_excludes.Add(entry, true);
+    });
+    job_->SetJobModified(true);
+    if (save)
+        job_->BuSaveJobClick();
+}
+
+void ProgramBlock::ShowInViewer(int language, const std::string& path) { viewer_->ShowInViewer(language, path); }
+bool ProgramBlock::ConfirmAppStart() { return tf::LoadPreferences().ConfirmAppstart; }
+bool ProgramBlock::OpenWithAssociatedProgram(const std::string& path) { return AppDesktopShell().OpenDocument(path); }
+void ProgramBlock::OpenFolder(const std::string& folder) { AppDesktopShell().OpenDocument(folder); }
+bool ProgramBlock::RunHtmlExport() { return exports_->RunHtmlExport(); }
+int ProgramBlock::RunXmlExport() { return exports_->RunXmlExport(); }
+void ProgramBlock::ResultWindowClosed() { ShowMainWindow(); }
 
 // ---- the preferences and the tips --------------------------------------------------------------
 

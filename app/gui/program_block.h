@@ -7,7 +7,9 @@
 #include "app/gui/job_form_host.h"
 #include "app/gui/thauptform.h"
 #include "app/search_run.h"
+#include "results/viewer_library.h"
 #include "results/gui/tcompprog.h"
+#include "results/gui/trefform.h"
 #include "results/gui/texp_dlg.h"
 #include "results/gui/tres_dlg.h"
 #include "results/gui/tzip_dlg.h"
@@ -44,6 +46,7 @@ public:
     Texp_dlg& ExportWindow() { return *exports_; }
     Ttips& TipsWindow() { return *tips_; }
     Tzip_dlg& ArchiveWindow() { return *zip_; }
+    Trefform& ReferenceWindow() { return *references_; }
     const CommandLine& Options() const { return commandLine_; }
     void Show();
     // The result of the last search that found duplicates.
@@ -86,6 +89,21 @@ public:
     JobDialogs& Dialogs() override;
     MessageService& Messages() override;
     std::vector<std::string> MountPoints() override;
+    bool CommandsBlocked() override;
+    void OpenDeleteDialog(const std::string& countText) override;
+    void OpenMoveDialog(const std::string& countText) override;
+    void OpenArchiveDialog() override;
+    void OpenExportDialog() override;
+    void OpenReferenceFolders() override;
+    void ShowJobWindow(bool excludePage) override;
+    void AddExcludes(const std::vector<std::string>& entries, bool save) override;
+    void ShowInViewer(int language, const std::string& path) override;
+    bool ConfirmAppStart() override;
+    bool OpenWithAssociatedProgram(const std::string& path) override;
+    void OpenFolder(const std::string& folder) override;
+    bool RunHtmlExport() override;
+    int RunXmlExport() override;
+    void ResultWindowClosed() override;
 
     // ---- the preferences and the tips
     void ShowExportDialog() override;
@@ -140,6 +158,9 @@ private:
     std::unique_ptr<Texp_dlg> exports_;
     std::unique_ptr<Tcompprog> compprog_;
     std::unique_ptr<Tzip_dlg> zip_;
+    std::unique_ptr<ResultWindowReferenceHost> referenceHost_;
+    std::unique_ptr<Trefform> references_;
+    std::unique_ptr<ViewerLibrary> viewer_;
     std::unique_ptr<TJobForm> job_;
 
     std::string exportFolder_;

@@ -148,6 +148,7 @@ Tres_dlg::Tres_dlg(ResultWindowHost& host, QWidget* parent)
     model_ = new ResultTreeModel(*tree_, this);
     BuildControls();
     selection_ = new SelectionCommands(*this, pop1_, host_);
+    commands_ = new ResultCommands(*this, host_);
     lang_ = new WindowTranslator(this, ResultWindowTexts());
     connect(lang_, &WindowTranslator::languageApplied, this, [this](int) { ApplyColumnCaptions(); });
     lang_->Apply();
@@ -175,7 +176,7 @@ void Tres_dlg::BuildControls() {
     windowFont.setPixelSize(11);
     setFont(windowFont);
 
-    QMenu* fileMenu = menuBar()->addMenu(QStringLiteral("Datei"));
+    QMenu* fileMenu = fileMenu_ = menuBar()->addMenu(QStringLiteral("Datei"));
     fileMenu->setObjectName(QStringLiteral("Datei1"));
     Ergebnisladen1_ = fileMenu->addAction(QStringLiteral("Ergebnis laden"));
     Ergebnisladen1_->setObjectName(QStringLiteral("Ergebnisladen1"));

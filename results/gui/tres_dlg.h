@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/message_service.h"
+#include "results/gui/result_commands.h"
 #include "results/gui/selection_commands.h"
 #include "results/result_tree.h"
 
@@ -28,17 +29,14 @@ struct SearchResult;
 
 // What the result window reads from and tells the rest of the program; its selection commands reach
 // the dialogs, boxes and mount points through the same.
-class ResultWindowHost : public SelectionEnvironment {
+class ResultWindowHost : public SelectionEnvironment, public ResultCommandsHost {
 public:
-    virtual ~ResultWindowHost() = default;
+    ~ResultWindowHost() override = default;
     // The preference chk_extensions, and turning it off (saved at once).
     virtual bool WarnImportantOn() = 0;
     virtual void TurnImportantWarningOff() = 0;
-    virtual void ShowHelpTopic(int topic) = 0;
     // The main window's BuLoadResult.
     virtual void SetLoadResultVisible(bool visible) = 0;
-    virtual std::string AssociatedProgram(const std::string& file) = 0;
-    virtual std::string FileOwner(const std::string& file) = 0;
     // Where the saved result lies: the export folder, with its trailing "/".
     virtual std::string ExportFolder() = 0;
     // What a loaded saved result stands for (the file keeps only the tree): the job window as it stands.
@@ -61,6 +59,17 @@ public:
     void ApplyColumnCaptions();
 
     ResultTree& Tree() { return *tree_; }
+    ResultCommands& Commands() { return *commands_; }
+    // The parts of the window that its commands fill or move.
+    QMenu* FileMenu() const { return fileMenu_; }
+    QMenu* Popup() const { return pop1_; }
+    QWidget* SearchPanel() const { return searchpanel_; }
+    QGroupBox* DetailInfo() const { return detailinfo_; }
+    PathLabel* ProgramLabel() const { return Lbl_progr_; }
+    QLabel* OwnerLabel() const { return lbl_owner_; }
+    QLabel* FreeSizeLabel() const { return freesize_; }
+    // A save or a load of the result runs.
+    bool IoBusy() const { return ioBusy_; }
     ResultTreeModel& Model() { return *model_; }
     QTreeView* vst1() const { return vst1_; }
     // The menu "Selektierung" and its commands.
@@ -141,6 +150,8 @@ private:
     QAction* Ergebnissichern1_ = nullptr;
     QAction* mn_deltreedata_ = nullptr;
     QMenu* pop1_ = nullptr;
+    QMenu* fileMenu_ = nullptr;
+    ResultCommands* commands_ = nullptr;
     SelectionCommands* selection_ = nullptr;
 
     int32_t checkedFileCount_ = 0;

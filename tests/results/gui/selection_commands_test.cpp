@@ -12,6 +12,7 @@
 #include "services/language.h"
 #include "services/processlog.h"
 #include "support/fake_job_form_host.h"
+#include "support/recording_result_window_host.h"
 #include "support/fake_message_service.h"
 #include "support/scoped_home.h"
 #include "support/selection_store.h"
@@ -35,19 +36,11 @@ public:
 };
 
 // The result window's host: the selection devices come from Environment, which a test may swap.
-class SelectionHost final : public ResultWindowHost {
+class SelectionHost final : public test::RecordingResultWindowHost {
 public:
     explicit SelectionHost(SelectionEnvironment* environment) : environment(environment) {}
     SelectionEnvironment* environment;
 
-    bool WarnImportantOn() override { return false; }
-    void TurnImportantWarningOff() override {}
-    void ShowHelpTopic(int) override {}
-    void SetLoadResultVisible(bool) override {}
-    std::string AssociatedProgram(const std::string&) override { return {}; }
-    std::string FileOwner(const std::string&) override { return {}; }
-    std::string ExportFolder() override { return {}; }
-    SearchFacts LoadedResultFacts() override { return {}; }
     JobDialogs& Dialogs() override { return environment->Dialogs(); }
     MessageService& Messages() override { return environment->Messages(); }
     std::vector<std::string> MountPoints() override { return environment->MountPoints(); }
@@ -322,14 +315,19 @@ TEST_F(SelectionCommandsTest, TheChosenFolderKeepsItsBytesAndBecomesTheLastBrows
 TEST_F(SelectionCommandsTest, MenusCarryTheirCaptionsAndKeysInBothLanguages) {
     QMenu* menu = Menu("Selektierung1");
     ASSERT_TRUE(menu);
-    EXPECT_EQ(dlg.menuBar()->actions().back()->menu(), menu);
+    // The window's menus in their order, the selection third.
+    std::vector<std::string> bar;
+    for (QAction* a : dlg.menuBar()->actions())
+        bar.push_back(a->menu() ? a->menu()->objectName().toStdString() : "");
+    EXPECT_EQ(bar, (std::vector<std::string>{"Datei1", "Bearbeiten1", "Selektierung1", "Ausnahmenliste1", "Export1",
+                                             "Jobs1", "Hilfe1"}));
     EXPECT_EQ(menu->title(), QStringLiteral("Selektierung"));
     std::vector<std::string> top;
     for (QAction* a : menu->actions())
         top.push_back(a->isSeparator() ? "-" : (a->menu() ? a->menu()->objectName() : a->objectName()).toStdString());
     EXPECT_EQ(top, (std::vector<std::string>{"Alleselektieren2", "Keinenselektieren2", "Auswahlumkehren1", "-", "KriteriumAnordnung1",
                                 "KriteriumDateiname1", "KriteriumDateigre1", "KriteriumDateipfad1",
-                                "KriteriumDateidatum1"}));
+                                "KriteriumDateidatum1", "-", "Referenzordner1"}));
     EXPECT_EQ(Menu("KriteriumDateipfad1")->actions().size(), 10);
     const std::pair<const char*, const char*> keys[] = {
         {"Alleselektieren2", "Ctrl+A"},

@@ -13,39 +13,29 @@
 #include "results/gui/result_tree_model.h"
 #include "results/saved_result.h"
 #include "services/language.h"
-#include "support/fake_job_form_host.h"
+#include "support/recording_result_window_host.h"
 #include "support/fake_message_service.h"
 #include "support/scoped_home.h"
 
 namespace tf {
 namespace {
 
-// The rest of the program as the result window sees it.
-class WindowHost final : public ResultWindowHost {
+// The rest of the program as the result window sees it, with the associated program naming the file.
+class WindowHost final : public test::RecordingResultWindowHost {
 public:
-    std::string exportFolder;
-    bool warnOn = false;
     int turnedOff = 0;
     std::vector<int> helpTopics;
     bool loadButton = true;
-    SearchFacts loadedFacts;
+    bool& warnOn = warnImportant;
 
-    bool WarnImportantOn() override { return warnOn; }
     void TurnImportantWarningOff() override {
-        warnOn = false;
+        warnImportant = false;
         ++turnedOff;
     }
     void ShowHelpTopic(int topic) override { helpTopics.push_back(topic); }
     void SetLoadResultVisible(bool visible) override { loadButton = visible; }
     std::string AssociatedProgram(const std::string& path) override { return "  /usr/bin/viewer " + path + " "; }
     std::string FileOwner(const std::string&) override { return "anna@host"; }
-    std::string ExportFolder() override { return exportFolder; }
-    SearchFacts LoadedResultFacts() override { return loadedFacts; }
-    JobDialogs& Dialogs() override { return dialogs; }
-    MessageService& Messages() override { return boxes; }
-    std::vector<std::string> MountPoints() override { return {"/"}; }
-    test::FakeJobDialogs dialogs;
-    test::FakeMessageService boxes;
 };
 
 class TresDlgTest : public ::testing::Test {
