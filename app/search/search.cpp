@@ -443,8 +443,7 @@ void Search::SearchStart(FileWalker& walker) {
                 auto checksum = pool.Take(i, [this] { observer_.Pump(); });
                 Candidate& c = batch[i];
                 if (!checksum) {
-                    if (!data_.AbortFlag)
-                        NoteUnreadableFile(data_, c.File.Path());
+                    NoteUnreadableFile(data_, c.File.Path());
                     continue;
                 }
                 Datei record;
@@ -596,8 +595,7 @@ void Search::SpeedSearchStartFrags() {
                 observer_.SetStaticFile(*paths[m]);
             auto text = pool.Take(m, [this] { observer_.Pump(); });
             if (!text) {
-                if (!data_.AbortFlag)
-                    NoteUnreadableFile(data_, *paths[m]);
+                NoteUnreadableFile(data_, *paths[m]);
                 continue;
             }
             Datei record = std::move(work[m]);
@@ -637,8 +635,7 @@ void Search::SpeedSearchStart() {
             // A file whose checksum cannot be computed is dropped, never kept as an empty record.
             auto checksum = pool.Take(i, [this] { observer_.Pump(); });
             if (!checksum) {
-                if (!data_.AbortFlag)
-                    NoteUnreadableFile(data_, *paths[i]);
+                NoteUnreadableFile(data_, *paths[i]);
                 continue;
             }
             Datei record = source[i];

@@ -28,6 +28,8 @@ void SearchData::Clear(int64_t nowTick) {
 }
 
 void NoteUnreadableFile(SearchData& data, const std::string& path) {
+    if (data.AbortFlag)
+        return;
     ++data.UnreadableFiles;
     WriteStepLog("search", 109, "File not readable: " + path);
 }

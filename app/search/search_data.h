@@ -41,7 +41,7 @@ struct SearchData {
 };
 
 // Counts a file whose checksum could not be read (gone, swapped since the walk, a read error) and
-// names it in the step log.
+// names it in the step log; nothing while the search is being stopped, when files go unread anyway.
 void NoteUnreadableFile(SearchData& data, const std::string& path);
 
 // Milliseconds of a monotonic clock.
