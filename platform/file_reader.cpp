@@ -28,32 +28,24 @@ private:
 // Small files need no block of full size; the loop reads on until the end whatever the size.
 constexpr std::size_t kSmallBlock = 64 * 1024;
 
-}  // namespace
-
-bool PosixFileReader::ReadFile(const std::string& path, std::uint64_t maxBytes, const Consumer& consume) {
-    // O_NONBLOCK only keeps the open of a pipe from waiting for a writer; regular files ignore it.
-    FdGuard fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-    if (fd.get() < 0)
-        return false;
-    struct stat st {};
-    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
-        return false;
+// Reads the open regular file Fd of status St.
+bool ReadOpenFile(int fd, const struct stat& st, std::uint64_t maxBytes, const FileReader::Consumer& consume) {
     if (maxBytes == 0)
         return true;
 
     // Large reads profit from a wider read-ahead; a head read would only fetch what nobody reads.
-    if (maxBytes > kBlockSize)
-        ::posix_fadvise(fd.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
+    if (maxBytes > PosixFileReader::kBlockSize)
+        ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
 
     const std::uint64_t expected = st.st_size > 0 ? static_cast<std::uint64_t>(st.st_size) + 1 : 1;
-    const std::size_t size = static_cast<std::size_t>(
-        std::min<std::uint64_t>({kBlockSize, maxBytes, std::max<std::uint64_t>(expected, kSmallBlock)}));
+    const std::size_t size = static_cast<std::size_t>(std::min<std::uint64_t>(
+        {PosixFileReader::kBlockSize, maxBytes, std::max<std::uint64_t>(expected, kSmallBlock)}));
     std::unique_ptr<unsigned char[]> buffer(new unsigned char[size]);
 
     std::uint64_t total = 0;
     while (total < maxBytes) {
         const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(size, maxBytes - total));
-        const ssize_t n = ::read(fd.get(), buffer.get(), want);
+        const ssize_t n = ::read(fd, buffer.get(), want);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -65,6 +57,25 @@ bool PosixFileReader::ReadFile(const std::string& path, std::uint64_t maxBytes, 
         total += static_cast<std::uint64_t>(n);
     }
     return true;
+}
+
+}  // namespace
+
+bool PosixFileReader::ReadFile(const std::string& path, std::uint64_t maxBytes, const Consumer& consume) {
+    // O_NONBLOCK only keeps the open of a pipe from waiting for a writer; regular files ignore it.
+    FdGuard fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    if (fd.get() < 0)
+        return false;
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    return ReadOpenFile(fd.get(), st, maxBytes, consume);
+}
+
+bool PosixFileReader::ReadFoundFile(const FoundFile& file, std::uint64_t maxBytes, const Consumer& consume) {
+    struct stat st {};
+    FdGuard fd(OpenFoundFile(file, st));
+    return fd.get() >= 0 && ReadOpenFile(fd.get(), st, maxBytes, consume);
 }
 
 FileReader& SystemFileReader() {

@@ -5,6 +5,8 @@
 #include <limits>
 #include <string>
 
+#include "platform/found_file.h"
+
 namespace tf {
 
 // Streams the bytes of one file, front to back, to a consumer. The checksum routines read through
@@ -23,6 +25,13 @@ public:
     // Exceptions of Consume pass through.
     virtual bool ReadFile(const std::string& path, std::uint64_t maxBytes, const Consumer& consume) = 0;
 
+    // ReadFile for a file the walk found. The system reader opens it in its folder, never through a
+    // link in its place, and reads it only while it is the file the walk saw; a reader that knows
+    // only paths reads its path.
+    virtual bool ReadFoundFile(const FoundFile& file, std::uint64_t maxBytes, const Consumer& consume) {
+        return ReadFile(file.Path(), maxBytes, consume);
+    }
+
     // True when several threads may read through this reader at once.
     virtual bool ThreadSafe() const { return false; }
 
@@ -38,6 +47,7 @@ public:
     static constexpr std::size_t kBlockSize = 256 * 1024;
 
     bool ReadFile(const std::string& path, std::uint64_t maxBytes, const Consumer& consume) override;
+    bool ReadFoundFile(const FoundFile& file, std::uint64_t maxBytes, const Consumer& consume) override;
     bool ThreadSafe() const override { return true; }
 };
 

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <vector>
 
+#include "results/saved_result.h"
+
 namespace tf {
 
 std::optional<std::string> FolderTableText(const FolderTable& table) {
@@ -47,9 +49,27 @@ bool IsNumber(std::string_view line) {
     return ec == std::errc() && end == line.data() + line.size();
 }
 
+std::string Damaged(const std::string& why) { return std::string("The folder list ") + kDirDataFile + " is damaged: " + why; }
+
+// What the writer never writes in a path line; empty when the line is one it writes.
+std::string BadPath(std::string_view path, size_t lineNumber) {
+    const std::string line = "line " + std::to_string(lineNumber);
+    if (path.find('\0') != std::string_view::npos)
+        return Damaged(line + " holds a zero byte.");
+    if (!path.empty() && path.back() != '/')
+        return Damaged(line + " is no folder path, since it does not end in \"/\".");
+    return {};
+}
+
 }  // namespace
 
 std::optional<FolderTable> ParseFolderTableText(std::string_view text, std::string& error) {
+    // The writer ends every line, so a file that ends inside one was cut: its last folder may
+    // have lost any part of its path.
+    if (!text.empty() && text.back() != '\n' && text.back() != '\r') {
+        error = Damaged("it ends inside a line, as a file that was cut off does.");
+        return std::nullopt;
+    }
     const auto lines = SplitLines(text);
     FolderTable table;
     const size_t entries = lines.size() / 2;
@@ -59,6 +79,10 @@ std::optional<FolderTable> ParseFolderTableText(std::string_view text, std::stri
             break;
         // Records point at folders by slot, so the slot decides, whatever number stands above the path.
         const std::string_view path = lines[2 * i + 1];
+        if (auto bad = BadPath(path, 2 * i + 2); !bad.empty()) {
+            error = std::move(bad);
+            return std::nullopt;
+        }
         if (path.empty())
             continue;
         if (!table.SetSlot(static_cast<int32_t>(i), std::string(path))) {

@@ -15,7 +15,9 @@ std::optional<std::string> FolderTableText(const FolderTable& table);
 // Reads the lines in pairs (an unpaired last line is ignored). A first line that is not a number
 // ends the reading: the slots not filled stay empty. Records point at slots by position, so a path
 // goes into the slot of its pair whatever number stands above it. Nothing, with the reason in
-// Error, when a path stands twice.
+// Error, when a path stands twice, and for what the writer never writes and a damaged file would
+// load as another folder: a path that does not end in "/" or holds a zero byte, or a file that
+// ends inside a line.
 std::optional<FolderTable> ParseFolderTableText(std::string_view text, std::string& error);
 
 }  // namespace tf

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <functional>
 
 #include "services/crc32_variants.h"
 
@@ -183,10 +184,15 @@ std::uint32_t UpdateCrc32(std::uint32_t crc, const void* buffer, std::int64_t co
     return update(crc, static_cast<const unsigned char*>(buffer), static_cast<std::size_t>(count));
 }
 
-std::optional<std::uint32_t> FileCrc32(const std::string& fileName, FileReader& reader) {
+namespace {
+
+// Read hands bytes up to a limit to a consumer, as FileReader::ReadFile does for one file.
+using ReadFn = std::function<bool(std::uint64_t maxBytes, const FileReader::Consumer& consume)>;
+
+std::optional<std::uint32_t> WholeCrc(const ReadFn& read) {
     try {
         std::uint32_t crc = 0xFFFFFFFFu;
-        const bool complete = reader.ReadWholeFile(fileName, [&crc](const unsigned char* data, std::size_t size) {
+        const bool complete = read(FileReader::kWholeFile, [&crc](const unsigned char* data, std::size_t size) {
             crc = UpdateCrc32(crc, data, static_cast<std::int64_t>(size));
         });
         if (!complete)
@@ -197,22 +203,51 @@ std::optional<std::uint32_t> FileCrc32(const std::string& fileName, FileReader& 
     }
 }
 
-std::optional<std::uint32_t> FileHeadCrc32(const std::string& fileName, FileReader& reader) {
+std::optional<std::uint32_t> HeadCrc(const ReadFn& read) {
     try {
         std::array<unsigned char, kCrc32HeadSize> head{};  // zeros stand for the bytes past the end
         std::size_t filled = 0;
-        const bool complete =
-            reader.ReadFile(fileName, head.size(), [&](const unsigned char* data, std::size_t size) {
-                const std::size_t n = std::min(size, head.size() - filled);  // a reader that overruns
-                std::memcpy(head.data() + filled, data, n);
-                filled += n;
-            });
+        const bool complete = read(head.size(), [&](const unsigned char* data, std::size_t size) {
+            const std::size_t n = std::min(size, head.size() - filled);  // a reader that overruns
+            std::memcpy(head.data() + filled, data, n);
+            filled += n;
+        });
         if (!complete)
             return std::nullopt;
         return UpdateCrc32(0xFFFFFFFFu, head.data(), kCrc32HeadSize) ^ 0xFFFFFFFFu;
     } catch (...) {
         return std::nullopt;
     }
+}
+
+ReadFn ReadPath(const std::string& fileName, FileReader& reader) {
+    return [&](std::uint64_t maxBytes, const FileReader::Consumer& consume) {
+        return reader.ReadFile(fileName, maxBytes, consume);
+    };
+}
+
+ReadFn ReadFound(const FoundFile& file, FileReader& reader) {
+    return [&](std::uint64_t maxBytes, const FileReader::Consumer& consume) {
+        return reader.ReadFoundFile(file, maxBytes, consume);
+    };
+}
+
+}  // namespace
+
+std::optional<std::uint32_t> FileCrc32(const std::string& fileName, FileReader& reader) {
+    return WholeCrc(ReadPath(fileName, reader));
+}
+
+std::optional<std::uint32_t> FileCrc32(const FoundFile& file, FileReader& reader) {
+    return WholeCrc(ReadFound(file, reader));
+}
+
+std::optional<std::uint32_t> FileHeadCrc32(const std::string& fileName, FileReader& reader) {
+    return HeadCrc(ReadPath(fileName, reader));
+}
+
+std::optional<std::uint32_t> FileHeadCrc32(const FoundFile& file, FileReader& reader) {
+    return HeadCrc(ReadFound(file, reader));
 }
 
 std::string Crc32Text(std::uint32_t crc) {

@@ -23,10 +23,13 @@ std::uint32_t UpdateCrc32(std::uint32_t crc, const void* buffer, std::int64_t co
 // The CRC-32 of the whole file, or nothing when it could not be read to its end.
 // An empty file has the CRC 00000000, which is a real checksum here.
 std::optional<std::uint32_t> FileCrc32(const std::string& fileName, FileReader& reader = SystemFileReader());
+// The same for a file the walk found; nothing when it is no longer that file.
+std::optional<std::uint32_t> FileCrc32(const FoundFile& file, FileReader& reader = SystemFileReader());
 
 // The CRC-32 of the file's first 1,024 bytes padded with zero bytes to 1,024, or nothing when
 // those bytes could not be read.
 std::optional<std::uint32_t> FileHeadCrc32(const std::string& fileName, FileReader& reader = SystemFileReader());
+std::optional<std::uint32_t> FileHeadCrc32(const FoundFile& file, FileReader& reader = SystemFileReader());
 
 // 8 upper-case hexadecimal digits, the most significant first.
 std::string Crc32Text(std::uint32_t crc);

@@ -24,6 +24,14 @@ std::string_view Trim(std::string_view s) {
 
 char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
+// The key of a name in the indexes.
+std::string FoldedName(std::string_view name) {
+    std::string folded(name);
+    for (char& c : folded)
+        c = LowerAscii(c);
+    return folded;
+}
+
 bool HasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
 
 bool ValidSectionName(std::string_view s) {
@@ -112,6 +120,7 @@ IniFile::IniFile(std::string fileName) : fileName_(std::move(fileName)) {
 void IniFile::SetText(std::string_view text) {
     preamble_.clear();
     sections_.clear();
+    sectionIndex_.clear();
     bom_ = text.substr(0, kBom.size()) == kBom;
     if (bom_)
         text.remove_prefix(kBom.size());
@@ -132,7 +141,7 @@ void IniFile::SetText(std::string_view text) {
         if (!t.empty() && t.front() == '[') {
             const size_t close = t.find(']');
             const std::string_view name = close == std::string_view::npos ? t.substr(1) : t.substr(1, close - 1);
-            sections_.push_back(Section{std::string(Trim(name)), std::string(raw), {}});
+            sections_.push_back(Section{std::string(Trim(name)), std::string(raw), {}, {}});
             continue;
         }
         Line line{std::string(raw), {}, {}};
@@ -146,6 +155,23 @@ void IniFile::SetText(std::string_view text) {
         }
         (sections_.empty() ? preamble_ : sections_.back().lines).push_back(std::move(line));
     }
+    for (auto& section : sections_)
+        IndexKeys(section);
+    IndexSections();
+}
+
+void IniFile::IndexSections() {
+    sectionIndex_.clear();
+    sectionIndex_.reserve(sections_.size());
+    for (size_t i = 0; i < sections_.size(); ++i)
+        sectionIndex_.emplace(FoldedName(sections_[i].name), i);  // an earlier one stays
+}
+
+void IniFile::IndexKeys(Section& section) {
+    section.keys.clear();
+    for (size_t i = 0; i < section.lines.size(); ++i)
+        if (!section.lines[i].key.empty())
+            section.keys.emplace(FoldedName(section.lines[i].key), i);
 }
 
 std::string IniFile::Text() const {
@@ -164,10 +190,8 @@ std::string IniFile::Text() const {
 }
 
 const IniFile::Section* IniFile::FindSection(std::string_view name) const {
-    for (const auto& section : sections_)
-        if (IniNamesEqual(section.name, name))
-            return &section;
-    return nullptr;
+    const auto it = sectionIndex_.find(FoldedName(name));
+    return it == sectionIndex_.end() ? nullptr : &sections_[it->second];
 }
 
 IniFile::Section* IniFile::FindSection(std::string_view name) {
@@ -178,10 +202,8 @@ const IniFile::Line* IniFile::FindKey(std::string_view section, std::string_view
     const Section* s = FindSection(section);
     if (!s || key.empty())
         return nullptr;
-    for (const auto& line : s->lines)
-        if (IniNamesEqual(line.key, key))
-            return &line;
-    return nullptr;
+    const auto it = s->keys.find(FoldedName(key));
+    return it == s->keys.end() ? nullptr : &s->lines[it->second];
 }
 
 bool IniFile::SectionExists(std::string_view section) const { return FindSection(section) != nullptr; }
@@ -207,12 +229,9 @@ bool IniFile::ReadBool(std::string_view section, std::string_view key, bool def)
 
 std::vector<std::string> IniFile::ReadSections() const {
     std::vector<std::string> names;
-    for (const auto& section : sections_) {
-        const bool seen = std::any_of(names.begin(), names.end(),
-                                      [&](const std::string& n) { return IniNamesEqual(n, section.name); });
-        if (!seen)
-            names.push_back(section.name);
-    }
+    for (size_t i = 0; i < sections_.size(); ++i)
+        if (sectionIndex_.at(FoldedName(sections_[i].name)) == i)  // the first of its name
+            names.push_back(sections_[i].name);
     return names;
 }
 
@@ -221,13 +240,10 @@ std::vector<std::string> IniFile::ReadSection(std::string_view section) const {
     const Section* s = FindSection(section);
     if (!s)
         return keys;
-    for (const auto& line : s->lines) {
-        if (line.key.empty())
-            continue;
-        const bool seen =
-            std::any_of(keys.begin(), keys.end(), [&](const std::string& k) { return IniNamesEqual(k, line.key); });
-        if (!seen)
-            keys.push_back(line.key);
+    for (size_t i = 0; i < s->lines.size(); ++i) {
+        const std::string& key = s->lines[i].key;
+        if (!key.empty() && s->keys.at(FoldedName(key)) == i)  // the first of its name
+            keys.push_back(key);
     }
     return keys;
 }
@@ -267,21 +283,25 @@ bool IniFile::WriteString(std::string_view section, std::string_view key, std::s
 
     Section* s = FindSection(section);
     if (!s) {
-        sections_.push_back(Section{std::string(section), "[" + std::string(section) + "]", {}});
+        sections_.push_back(Section{std::string(section), "[" + std::string(section) + "]", {}, {}});
         sections_.back().lines.push_back(std::move(line));
+        IndexKeys(sections_.back());
+        sectionIndex_.emplace(FoldedName(section), sections_.size() - 1);
         return true;
     }
-    for (auto& existing : s->lines) {
-        if (IniNamesEqual(existing.key, key)) {
-            existing = std::move(line);
-            return true;
-        }
+    const std::string folded = FoldedName(key);
+    if (const auto known = s->keys.find(folded); known != s->keys.end()) {
+        s->lines[known->second] = std::move(line);
+        return true;
     }
     // After the section's last line with content, so that blank lines keep separating the sections.
+    // Only blank lines move, and they hold no key, so the index stays true.
     auto it = s->lines.end();
     while (it != s->lines.begin() && Trim(std::prev(it)->raw).empty())
         --it;
+    const size_t at = static_cast<size_t>(it - s->lines.begin());
     s->lines.insert(it, std::move(line));
+    s->keys.emplace(folded, at);
     return true;
 }
 
@@ -295,6 +315,7 @@ bool IniFile::WriteBool(std::string_view section, std::string_view key, bool val
 
 void IniFile::EraseSection(std::string_view section) {
     std::erase_if(sections_, [&](const Section& s) { return IniNamesEqual(s.name, section); });
+    IndexSections();
 }
 
 void IniFile::ClearSection(std::string_view section) {
@@ -310,9 +331,11 @@ void IniFile::ClearSection(std::string_view section) {
             while (trailingBlanks != it->lines.begin() && Trim(std::prev(trailingBlanks)->raw).empty())
                 --trailingBlanks;
             it->lines.erase(it->lines.begin(), trailingBlanks);
+            IndexKeys(*it);
             ++it;
         }
     }
+    IndexSections();
 }
 
 void IniFile::DeleteKey(std::string_view section, std::string_view key) {
@@ -321,6 +344,7 @@ void IniFile::DeleteKey(std::string_view section, std::string_view key) {
         return;
     // Every line of that key goes, so that a later duplicate cannot take its place.
     std::erase_if(s->lines, [&](const Line& l) { return IniNamesEqual(l.key, key); });
+    IndexKeys(*s);
 }
 
 bool IniFile::Save() const { return SaveAs(fileName_); }

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace tf {
@@ -70,15 +71,22 @@ private:
         std::string key;  // trimmed key of a key line; empty for any other line
         std::string value;  // the value as read
     };
+    // Names without regard to case, to the position of the first one: the one that counts.
+    using NameIndex = std::unordered_map<std::string, size_t>;
     struct Section {
         std::string name;  // trimmed
         std::string header;  // the header line as it stands
         std::vector<Line> lines;
+        NameIndex keys;  // into lines
     };
 
     const Section* FindSection(std::string_view name) const;
     Section* FindSection(std::string_view name);
     const Line* FindKey(std::string_view section, std::string_view key) const;
+    // The indexes are built once per read and kept up to date by every change, so that a lookup
+    // never scans the file.
+    void IndexSections();
+    static void IndexKeys(Section& section);
 
     std::string fileName_;
     bool loaded_ = false;
@@ -86,6 +94,7 @@ private:
     bool bom_ = false;
     std::vector<Line> preamble_;  // lines before the first section header; never read as keys
     std::vector<Section> sections_;
+    NameIndex sectionIndex_;  // into sections_
 };
 
 // One INI line's value as the reader gives it: trimmed, one pair of enclosing quotes removed.

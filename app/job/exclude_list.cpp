@@ -37,6 +37,19 @@ int ExcludeList::Add(std::string_view text, bool checked) {
     return static_cast<int>(added - entries_.begin());
 }
 
+void ExcludeList::AddAll(std::vector<ExcludeEntry> entries) {
+    entries.insert(entries.end(), entries_.begin(), entries_.end());
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const ExcludeEntry& a, const ExcludeEntry& b) { return SortsBefore(a.Text, b.Text); });
+    entries_.clear();
+    for (auto& e : entries) {
+        if (!entries_.empty() && entries_.back().Text == e.Text)
+            entries_.back().Checked = entries_.back().Checked || e.Checked;
+        else
+            entries_.push_back(std::move(e));
+    }
+}
+
 int ExcludeList::AddActive(std::string_view typed) {
     if (typed.empty())
         return -1;

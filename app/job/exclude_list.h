@@ -24,6 +24,9 @@ public:
     // A text the list already holds is not added again; it is checked when either copy was, because
     // a second copy that was checked would have applied.
     int Add(std::string_view text, bool checked);
+    // Add of every entry, in any order, sorted once: a list read from a file costs no more than
+    // sorting it.
+    void AddAll(std::vector<ExcludeEntry> entries);
     // What the user adds: the text in lower case, checked. Gives its index, or -1 for an empty text.
     int AddActive(std::string_view typed);
 

@@ -180,9 +180,11 @@ JobSettings JobFromIni(const IniFile& ini, JobSettings j, int32_t today) {
     j.chk_recursive = ini.ReadBool(kPaths, "Recursive", true);
 
     j.lb_excludes.Clear();
+    std::vector<ExcludeEntry> excludes;
     for (const int32_t n : ini.NumberedKeys(kExcludes, "Item", ini.ReadInteger(kExcludes, "Count", 1)))
-        j.lb_excludes.Add(ini.ReadString(kExcludes, "Item" + std::to_string(n), ""),
-                          ini.ReadBool(kExcludes, "Status" + std::to_string(n), false));
+        excludes.push_back({ini.ReadString(kExcludes, "Item" + std::to_string(n), ""),
+                            ini.ReadBool(kExcludes, "Status" + std::to_string(n), false)});
+    j.lb_excludes.AddAll(std::move(excludes));
 
     j.lb_files = ReadList(ini, kFiles);
 

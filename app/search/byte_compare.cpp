@@ -20,11 +20,12 @@ constexpr size_t kBlock = 256 * 1024;
 
 class Fd {
 public:
-    // Non-blocking, so that a fifo put in a file's place cannot stall the comparison.
-    explicit Fd(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK)) {
+    explicit Fd(int fd) : fd_(fd) {
         if (fd_ >= 0)
             ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
     }
+    // Non-blocking, so that a fifo put in a file's place cannot stall the comparison.
+    explicit Fd(const std::string& path) : Fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK)) {}
     ~Fd() {
         if (fd_ >= 0)
             ::close(fd_);
@@ -54,10 +55,8 @@ ssize_t ReadFull(int fd, char* buffer, size_t size) {
     return static_cast<ssize_t>(got);
 }
 
-}  // namespace
-
-bool CompareFilesBinary(const std::string& path1, const std::string& path2) {
-    Fd a(path1), b(path2);
+// True when both open files are regular files of equal size and hold the same bytes.
+bool CompareOpenFiles(const Fd& a, const Fd& b) {
     if (a.get() < 0 || b.get() < 0)
         return false;
     struct stat sa {}, sb {};
@@ -78,6 +77,21 @@ bool CompareFilesBinary(const std::string& path1, const std::string& path2) {
     }
 }
 
+int OpenFound(const FoundFile& file) {
+    struct stat st {};
+    return OpenFoundFile(file, st);
+}
+
+}  // namespace
+
+bool CompareFilesBinary(const std::string& path1, const std::string& path2) {
+    return CompareOpenFiles(Fd(path1), Fd(path2));
+}
+
+bool CompareFilesBinary(const FoundFile& file1, const FoundFile& file2) {
+    return CompareOpenFiles(Fd(OpenFound(file1)), Fd(OpenFound(file2)));
+}
+
 StepStatus ByteToByteComparison(SearchData& data, SearchObserver& observer) {
     observer.Pump();
     auto& list = data.ResultList;
@@ -92,12 +106,7 @@ StepStatus ByteToByteComparison(SearchData& data, SearchObserver& observer) {
     std::vector<Datei> kept;
     kept.reserve(list.size());
     std::vector<bool> partner(list.size(), false);
-    const auto path = [&](const Datei& d) -> std::optional<std::string> {
-        auto folder = data.Folders.FolderPath(d.FolderIndex);
-        if (!folder)
-            return std::nullopt;
-        return *folder + d.Name;
-    };
+    const auto file = [&](const Datei& d) { return data.Folders.FoundFileOf(d); };
     size_t runEnd = 0;
     for (size_t i = 0; i < list.size(); ++i) {
         StepProgressCompare(data, observer, static_cast<int64_t>(i));
@@ -111,16 +120,16 @@ StepStatus ByteToByteComparison(SearchData& data, SearchObserver& observer) {
         }
         if (partner[i])
             continue;
-        const auto basePath = path(list[i]);
-        if (!basePath)
+        const auto base = file(list[i]);
+        if (!base)
             continue;
         bool baseKept = false;
         const int32_t set = static_cast<int32_t>(i) + 1;
         for (size_t j = i + 1; j < runEnd; ++j) {
             if (partner[j])
                 continue;  // already equal to an earlier base, so not to this one
-            const auto other = path(list[j]);
-            if (!other || !CompareFilesBinary(*basePath, *other))
+            const auto other = file(list[j]);
+            if (!other || !CompareFilesBinary(*base, *other))
                 continue;
             if (!baseKept) {
                 kept.push_back(list[i]);

@@ -19,13 +19,19 @@ enum class ChecksumMethod : std::int32_t { CRC32 = 0, MD5 = 1, SHA1 = 2 };
 // write value_or("") as the missing checksum.
 std::optional<std::string> ChecksumOfFile(const std::string& fileName, ChecksumMethod method,
                                           FileReader& reader = SystemFileReader());
+// The same for a file the walk found: nothing when it is no longer the file the walk saw.
+std::optional<std::string> ChecksumOfFile(const FoundFile& file, ChecksumMethod method,
+                                          FileReader& reader = SystemFileReader());
 
 // The single methods, with the same contract.
 std::optional<std::string> CRC32OfFile(const std::string& fileName, FileReader& reader = SystemFileReader());
+std::optional<std::string> CRC32OfFile(const FoundFile& file, FileReader& reader = SystemFileReader());
 // The event pump before each file that the GUI needs belongs to the search's observer, which
 // calls it before this; the routine itself never pumps.
 std::optional<std::string> MD5OfFile(const std::string& fileName, FileReader& reader = SystemFileReader());
 std::optional<std::string> SHA1OfFile(const std::string& fileName, FileReader& reader = SystemFileReader());
+std::optional<std::string> MD5OfFile(const FoundFile& file, FileReader& reader = SystemFileReader());
+std::optional<std::string> SHA1OfFile(const FoundFile& file, FileReader& reader = SystemFileReader());
 
 // Size bytes as upper-case hexadecimal digits, each byte high half first.
 std::string DigestText(const unsigned char* digest, std::size_t size);

@@ -124,7 +124,7 @@ bool FileWalker::ReadEntry(Level& level, const char*& name, size_t& nameLen, uns
 FileWalker::Outcome FileWalker::Consider(const char* name, size_t nameLen, unsigned char type) {
     if (IsDotEntry(name))
         return Outcome::NotReturned;
-    const Level& top = levels_.back();
+    Level& top = levels_.back();
     struct stat st;
     bool haveStat = false;
     if (type == DT_UNKNOWN) {  // file systems that do not fill in the type
@@ -157,7 +157,18 @@ FileWalker::Outcome FileWalker::Consider(const char* name, size_t nameLen, unsig
     entry_.Dev = st.st_dev;
     entry_.Ino = st.st_ino;
     entry_.Links = st.st_nlink;
+    entry_.Dir = SharedFolder(top);
     return Outcome::File;
+}
+
+std::shared_ptr<const OpenFolder> FileWalker::SharedFolder(Level& level) {
+    if (!level.Shared) {
+        // A descriptor of its own, since the listing's may be closed while the file waits to be read.
+        const int fd = fcntl(level.Fd, F_DUPFD_CLOEXEC, 0);
+        if (fd >= 0)
+            level.Shared = std::make_shared<const OpenFolder>(fd);
+    }
+    return level.Shared;
 }
 
 bool FileWalker::Matches(const std::string& fullPath, const char* name) const {
@@ -235,6 +246,7 @@ void FileWalker::CloseLevel(Level& level) {
         close(level.Fd);
     }
     level.Fd = -1;
+    level.Shared.reset();
     --openFolders_;
 }
 

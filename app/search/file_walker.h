@@ -11,6 +11,7 @@
 #include <time.h>
 
 #include "app/search/masks.h"
+#include "platform/found_file.h"
 
 namespace tf {
 
@@ -47,6 +48,12 @@ struct WalkEntry {
     dev_t Dev = 0;
     ino_t Ino = 0;
     nlink_t Links = 0;
+    // The folder that holds the file, kept open for as long as anybody holds the entry's file,
+    // so that the file is opened by name in it however deep it lies.
+    std::shared_ptr<const OpenFolder> Dir;
+
+    // What identifies the file and how to open it again.
+    FoundFile Found() const { return FoundFile{Folder, Name, Dir, FileId{Dev, Ino}}; }
 };
 
 // Walks one search folder depth-first and returns the regular files that pass the options.
@@ -95,6 +102,7 @@ private:
         std::vector<Pending> Ahead;    // entries read ahead before the folder was closed
         size_t AheadPos = 0;
         bool ReadAhead = false;
+        std::shared_ptr<const OpenFolder> Shared;  // a second descriptor for the files taken from it
         dev_t Dev = 0;
         ino_t Ino = 0;
     };
@@ -111,6 +119,7 @@ private:
     void MakeRoomForFolder();
     bool Reopen();
     void CloseLevel(Level& level);
+    std::shared_ptr<const OpenFolder> SharedFolder(Level& level);
     void Finish();
 
     WalkerOptions opt_;

@@ -17,6 +17,13 @@ std::optional<std::string> FolderTable::FolderPath(int32_t index) const {
     return slots_[static_cast<size_t>(index)].Path;
 }
 
+std::optional<FoundFile> FolderTable::FoundFileOf(const Datei& record) const {
+    auto folder = FolderPath(record.FolderIndex);
+    if (!folder)
+        return std::nullopt;
+    return FoundFile{std::move(*folder), record.Name, nullptr, record.Id};
+}
+
 int32_t FolderTable::FolderIndexOf(const std::string& path) const {
     if (path.empty())
         return -1;

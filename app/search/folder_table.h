@@ -20,6 +20,8 @@ public:
     std::optional<std::string> FolderPath(int32_t index) const;
     // The slot whose path equals Path byte for byte, or -1.
     int32_t FolderIndexOf(const std::string& path) const;
+    // The file of Record as the walk found it, or nothing when its slot holds no folder.
+    std::optional<FoundFile> FoundFileOf(const Datei& record) const;
     // The slot of Folder, taking the next free slot (and growing the table) when it is new.
     int32_t RegisterFolder(const std::string& folder);
     // Puts a folder into a given slot, as a saved result stores it; false when the slot or path is taken.

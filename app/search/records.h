@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/found_file.h"
+
 namespace tf {
 
 // One found file. Also the node data of the result tree, where a group node carries only the checksum.
@@ -14,6 +16,8 @@ struct Datei {
     // Set by the byte-by-byte pass: files of one checksum and size that differ from each other
     // get different numbers, so that they never share a group. 0 everywhere else.
     int32_t ConfirmedSet = 0;
+    // The file as the walk saw it, so that a later pass reads that file or none; not saved.
+    FileId Id{};
 };
 
 // One folder of the folder table.

@@ -323,7 +323,7 @@ void Search::SearchStart(FileWalker& walker) {
     // Files that passed the filters wait in a batch; their checksums are computed on worker threads and
     // the files are taken in walk order, so records and progress are those of a single thread.
     struct Candidate {
-        std::string FullPath, Name, Folder;
+        FoundFile File;
         int64_t Size;
         double Date;
     };
@@ -332,7 +332,7 @@ void Search::SearchStart(FileWalker& walker) {
     const auto takeBatch = [&] {
         if (batch.empty())
             return;
-        const auto compute = [&](size_t i) { return ChecksumOfFile(batch[i].FullPath, method, reader_); };
+        const auto compute = [&](size_t i) { return ChecksumOfFile(batch[i].File, method, reader_); };
         {
             // The workers read the batch until the pool is gone, so the batch is cleared only after it.
             ParallelChecksums pool(batch.size(), compute,
@@ -340,12 +340,15 @@ void Search::SearchStart(FileWalker& walker) {
                                    data_.AbortFlag);
             for (size_t i = 0; i < batch.size() && !data_.AbortFlag; ++i) {
                 auto checksum = pool.Take(i, [this] { observer_.Pump(); });
-                if (!checksum)
-                    continue;
                 Candidate& c = batch[i];
+                if (!checksum) {
+                    NoteUnreadableFile(data_, c.File.Path());
+                    continue;
+                }
                 Datei record;
-                record.Name = std::move(c.Name);
-                record.FolderIndex = data_.Folders.RegisterFolder(c.Folder);
+                record.Name = std::move(c.File.Name);
+                record.FolderIndex = data_.Folders.RegisterFolder(c.File.Folder);
+                record.Id = c.File.Id;
                 record.Size = c.Size;
                 record.Checksum = std::move(*checksum);
                 record.Date = c.Date;
@@ -379,7 +382,7 @@ void Search::SearchStart(FileWalker& walker) {
         // A file met again (a folder given twice, overlapping folders, a hard link) is one file.
         if (!TakeOnce(entry))
             continue;
-        batch.push_back(Candidate{entry.FullPath, entry.Name, entry.Folder, entry.Size, data_.CurrentFileDate});
+        batch.push_back(Candidate{entry.Found(), entry.Size, data_.CurrentFileDate});
         if (batch.size() >= kBatch)
             takeBatch();
     }
@@ -419,6 +422,7 @@ void Search::SpeedSearchStartSizes(FileWalker& walker) {
         record.FolderIndex = data_.Folders.RegisterFolder(entry.Folder);
         record.Size = entry.Size;
         record.Date = data_.CurrentFileDate;
+        record.Id = tf::FileId{entry.Dev, entry.Ino};
         data_.WorkList.push_back(std::move(record));
         data_.PathBytes += entry.Size;
         observer_.Pump();
@@ -452,10 +456,12 @@ void Search::SpeedSearchStartFrags() {
     // worker threads and handed over in the same order.
     std::vector<std::optional<std::string>> paths(n);
     std::vector<int64_t> sizes(n);
+    std::vector<tf::FileId> ids(n);
     std::vector<char> passes(n, 0);
     for (size_t m = 0; m < n; ++m) {
         paths[m] = RecordPath(work[m]);
         sizes[m] = work[m].Size;
+        ids[m] = work[m].Id;
         if (paths[m] && work[m].Size > 0 && work[m].Date != 0) {
             data_.CurrentFileDate = work[m].Date;
             passes[m] = PassesFileFilter(*paths[m], work[m].Size);
@@ -464,7 +470,8 @@ void Search::SpeedSearchStartFrags() {
     const auto head = [&](size_t m) -> std::optional<std::string> {
         if (!passes[m])
             return std::nullopt;
-        const auto crc = sizes[m] < 1024 ? FileCrc32(*paths[m], reader_) : FileHeadCrc32(*paths[m], reader_);
+        const FoundFile file = FoundFile::At(*paths[m], ids[m]);
+        const auto crc = sizes[m] < 1024 ? FileCrc32(file, reader_) : FileHeadCrc32(file, reader_);
         return crc ? std::optional<std::string>(Crc32Text(*crc)) : std::nullopt;
     };
     size_t kept = 0;
@@ -478,8 +485,10 @@ void Search::SpeedSearchStartFrags() {
         if (c % (c <= 5000 ? 20 : c <= 30000 ? 200 : 2000) == 0)
             observer_.SetStaticFile(*paths[m]);
         auto text = pool.Take(m, [this] { observer_.Pump(); });
-        if (!text)
+        if (!text) {
+            NoteUnreadableFile(data_, *paths[m]);
             continue;
+        }
         Datei record = std::move(work[m]);
         record.Checksum = std::move(*text);
         work[kept++] = std::move(record);
@@ -503,7 +512,7 @@ void Search::SpeedSearchStart() {
     for (size_t i = 0; i < n; ++i)
         paths[i] = RecordPath(source[i]);
     const auto full = [&](size_t i) -> std::optional<std::string> {
-        return paths[i] ? ChecksumOfFile(*paths[i], method, reader_) : std::nullopt;
+        return paths[i] ? ChecksumOfFile(FoundFile::At(*paths[i], source[i].Id), method, reader_) : std::nullopt;
     };
     ParallelChecksums pool(n, full, reader_.ThreadSafe() ? ParallelChecksums::ThreadsFor(n) : 1, data_.AbortFlag);
     for (size_t i = 0; i < n; ++i) {
@@ -513,8 +522,10 @@ void Search::SpeedSearchStart() {
             continue;
         // A file whose checksum cannot be computed is dropped, never kept as an empty record.
         auto checksum = pool.Take(i, [this] { observer_.Pump(); });
-        if (!checksum)
+        if (!checksum) {
+            NoteUnreadableFile(data_, *paths[i]);
             continue;
+        }
         Datei record = source[i];
         record.Checksum = std::move(*checksum);
         data_.WorkList.push_back(std::move(record));

@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include "services/steplog.h"
+
 namespace tf {
 
 void SearchData::Clear(int64_t nowTick) {
@@ -14,6 +16,7 @@ void SearchData::Clear(int64_t nowTick) {
     LastSeenFolder.clear();
     FileCount = 0;
     SizedFileCount = 0;
+    UnreadableFiles = 0;
     TotalBytes = 0;
     PathBytes = 0;
     PreCountTotal = 0;
@@ -22,6 +25,13 @@ void SearchData::Clear(int64_t nowTick) {
     SearchStartTick = nowTick;
     LastTick = nowTick;
     AbortFlag = false;
+}
+
+void NoteUnreadableFile(SearchData& data, const std::string& path) {
+    if (data.AbortFlag)
+        return;
+    ++data.UnreadableFiles;
+    WriteStepLog("search", 109, "File not readable: " + path);
 }
 
 int64_t TickCount() {

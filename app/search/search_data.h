@@ -29,6 +29,7 @@ struct SearchData {
     int64_t TotalBytes = 0;
     int64_t PathBytes = 0;
     int64_t SizedFileCount = 0;
+    int32_t UnreadableFiles = 0;  // files taken by the walk whose contents could not be read
     double CurrentFileDate = 0;
     std::string PathTotalText;
     int64_t SearchStartTick = 0;
@@ -38,6 +39,10 @@ struct SearchData {
     // The clearing step at the start of a search; ResultCount is left for the first grouping step.
     void Clear(int64_t nowTick);
 };
+
+// Counts a file whose checksum could not be read (gone, swapped since the walk, a read error) and
+// names it in the step log; nothing while the search is being stopped, when files go unread anyway.
+void NoteUnreadableFile(SearchData& data, const std::string& path);
 
 // Milliseconds of a monotonic clock.
 int64_t TickCount();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <stdexcept>
 
 #include "app/job/job_model.h"
@@ -199,6 +200,22 @@ TEST(ExcludeList, TextIsHeldOnceAndStaysActiveWhenEitherCopyWas) {
         EXPECT_EQ(list.Count(), 2);
         EXPECT_EQ(list.Checked(second), c.checked);
     }
+}
+
+// A list read from a file is added at once; it must come out as the entries added one by one.
+TEST(ExcludeList, AddingAllAtOnceEqualsAddingOneByOne) {
+    std::mt19937 rng(4);
+    const char* const parts[] = {"/a/", "/A/", "/b/", "/ä/", "/a/b/", "/B/a/", ""};
+    std::vector<ExcludeEntry> entries;
+    for (int i = 0; i < 300; ++i)
+        entries.push_back({std::string(parts[rng() % 7]) + parts[rng() % 7] + std::to_string(rng() % 9), rng() % 3 == 0});
+    ExcludeList oneByOne, atOnce;
+    oneByOne.Add("/kept/", true);
+    atOnce.Add("/kept/", true);
+    for (const auto& e : entries)
+        oneByOne.Add(e.Text, e.Checked);
+    atOnce.AddAll(entries);
+    EXPECT_EQ(Entries(atOnce), Entries(oneByOne));
 }
 
 TEST(ExcludeList, UserEntriesAreLowerCaseAndActive) {

@@ -357,5 +357,28 @@ TEST_F(DeepTree, FewOpenFoldersWalkTheSameTree) {
     }
 }
 
+// A file waits to be read after the walk has moved on: its folder stays open for it.
+TEST_F(DeepTree, FilesOpenInTheirFolderAfterTheWalkHasClosedIt) {
+    WalkerOptions o;
+    o.Folder = dir_.folder();
+    o.MaxOpenFolders = 1;
+    std::vector<FoundFile> found;
+    {
+        FileWalker walker(o);
+        while (walker.Next())
+            found.push_back(walker.Current().Found());
+    }
+    ASSERT_EQ(found.size(), 2u * kDepth);
+    for (const FoundFile& file : found) {
+        SCOPED_TRACE(file.Path());
+        EXPECT_TRUE(file.Dir);
+        struct stat st {};
+        const int fd = OpenFoundFile(file, st);
+        EXPECT_GE(fd, 0);
+        if (fd >= 0)
+            close(fd);
+    }
+}
+
 }  // namespace
 }  // namespace tf

@@ -29,7 +29,7 @@ TEST(FolderData, WritesEverySlotAndReadsThemBackInPairs) {
     const Case cases[] = {
         {"as written", *text, {"/data/", "/data/sub/", ""}},
         {"five lines: the last one is unpaired", "0\r\n/a/\r\n1\r\n/b/\r\n2\r\n", {"/a/", "/b/"}},
-        {"lines ended by LF or CR alone", "0\n/a/\r1\n/b/", {"/a/", "/b/"}},
+        {"lines ended by LF or CR alone", "0\n/a/\r1\n/b/\n", {"/a/", "/b/"}},
         {"a line that is no number ends the reading", "0\r\n/a/\r\nx\r\n/b/\r\n2\r\n/c/\r\n", {"/a/", "", ""}},
         {"the slot decides, not the number", "7\r\n/a/\r\n", {"/a/"}},
         {"empty", "", {}},
@@ -47,6 +47,48 @@ TEST(FolderData, WritesEverySlotAndReadsThemBackInPairs) {
     std::string error;
     EXPECT_FALSE(ParseFolderTableText("0\r\n/a/\r\n1\r\n/a/\r\n", error));
     EXPECT_NE(error.find("/a/"), std::string::npos);
+}
+
+// What a cut or damaged folder list would load as other folders is refused: the writer ends every
+// line, and every folder it writes ends in "/".
+TEST(FolderData, ADamagedFileIsRefusedRatherThanReadAsOtherFolders) {
+    FolderTable table;
+    table.Reset(3);
+    table.SetSlot(0, "/data/");
+    table.SetSlot(1, "/data/sub/");
+    table.SetSlot(2, "/data/&<x>;/");
+    const std::string written = FolderTableText(table).value();
+
+    struct Case {
+        const char* what;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"four bytes cut: /data/&<x>;/ would load as /data/&<x>", written.substr(0, written.size() - 4)},
+        {"cut after a slash: /data/sub/ would load as /data/", "0\r\n/data/&<x>;/\r\n1\r\n/data/"},
+        {"a folder without its trailing \"/\"", "0\r\n/data/\r\n1\r\n/data/&<x>\r\n"},
+        {"a zero byte inside a path", std::string("0\r\n/da\0ta/\r\n", 13)},
+        {"lines ended by LF, the last one not", "0\n/a/\n1\n/b/"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string error;
+        EXPECT_FALSE(ParseFolderTableText(c.text, error));
+        EXPECT_NE(error.find("Dirdata.dat is damaged"), std::string::npos) << error;
+    }
+
+    // Cut anywhere, the list is refused or reads as a part of the table: never another folder.
+    for (size_t cut = 1; cut <= written.size(); ++cut) {
+        SCOPED_TRACE("cut " + std::to_string(cut));
+        std::string error;
+        const auto read = ParseFolderTableText(written.substr(0, written.size() - cut), error);
+        if (!read)
+            continue;
+        for (int32_t slot = 0; slot < read->Length(); ++slot) {
+            const auto path = read->FolderPath(slot);
+            EXPECT_TRUE(!path || path == table.FolderPath(slot)) << *path;
+        }
+    }
 }
 
 class SavedResultTest : public ::testing::Test {
@@ -208,6 +250,11 @@ TEST_F(SavedResultTest, ALoadRefusesAPairThatIsIncompleteOrDoesNotBelongTogether
         EXPECT_FALSE(LoadResult(Folder(), error));
         EXPECT_NE(error.find(c.errorPart), std::string::npos) << error;
     }
+    exportDir.write(kDirDataFile, dirBytes.substr(0, dirBytes.size() - 4));  // "/data/sub/" would be "/data/su"
+    std::string damaged;
+    EXPECT_FALSE(LoadResult(Folder(), damaged));
+    EXPECT_NE(damaged.find("Dirdata.dat is damaged"), std::string::npos) << damaged;
+
     exportDir.write(kDirDataFile, dirBytes);
     exportDir.write(kTreeDataFile, test::FileText(TreeFile()).substr(0, 40));
     std::string error;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <random>
+
 #include "services/inifile.h"
 #include "support/test_env.h"
 
@@ -201,6 +204,63 @@ TEST(IniFileFile, SaveWritesTheFileAndAFailedSaveSaysSo) {
 
     EXPECT_FALSE(ini.SaveAs(dir.folder() + "missing/job.tfjb"));
     EXPECT_FALSE(IniFile().Save());
+}
+
+// The profile rules read straight from the text, line by line: the first section of the name,
+// then the first key of the name in it.
+std::optional<std::string> NaiveRead(const std::string& text, const std::string& section, const std::string& key) {
+    const auto trim = [](std::string v) {
+        v.erase(0, v.find_first_not_of(" \t"));
+        v.erase(v.find_last_not_of(" \t") + 1);
+        return v;
+    };
+    bool inSection = false, seenSection = false;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        const size_t end = text.find('\n', pos);
+        const std::string line = trim(text.substr(pos, end - pos));
+        pos = end == std::string::npos ? text.size() : end + 1;
+        if (!line.empty() && line[0] == '[') {
+            if (seenSection)
+                return std::nullopt;
+            inSection = IniNamesEqual(trim(line.substr(1, line.find(']') - 1)), section);
+            seenSection = inSection;
+        } else if (inSection && line.find('=') != std::string::npos && line[0] != ';' &&
+                   IniNamesEqual(trim(line.substr(0, line.find('='))), key)) {
+            return IniValueFromText(line.substr(line.find('=') + 1));
+        }
+    }
+    return std::nullopt;
+}
+
+// The indexes that spare every lookup a scan must follow every change; a naive reader of the
+// saved text is the oracle.
+TEST(IniFileIndex, EveryReadAgreesWithTheTextAfterAnyChange) {
+    const std::vector<std::string> sections = {"Paths", "PATHS", "excludes", "Other"};
+    const std::vector<std::string> keys = {"Item1", "ITEM1", "item2", "Count", "x"};
+    IniFile ini;
+    ini.SetText("[Paths]\nItem1=a\n\n[Other]\nx=1\nX=2\n\n[paths]\nItem2=late\n; note\n");
+    std::mt19937 rng(14);
+    const auto pick = [&](const std::vector<std::string>& from) { return from[rng() % from.size()]; };
+    for (int step = 0; step < 400; ++step) {
+        const std::string section = pick(sections), key = pick(keys);
+        switch (rng() % 8) {
+        case 0: ini.EraseSection(section); break;
+        case 1: ini.ClearSection(section); break;
+        case 2: ini.DeleteKey(section, key); break;
+        case 3: ini.SetText(ini.Text() + "[" + section + "]\n" + key + "=appended\n\n"); break;
+        default: ini.WriteString(section, key, "v" + std::to_string(step)); break;
+        }
+        const std::string text = ini.Text();
+        for (const auto& s : sections) {
+            for (const auto& k : keys) {
+                SCOPED_TRACE("step " + std::to_string(step) + ": [" + s + "] " + k + " in\n" + text);
+                const auto expected = NaiveRead(text, s, k);
+                EXPECT_EQ(ini.ValueExists(s, k), expected.has_value());
+                EXPECT_EQ(ini.ReadString(s, k, "<none>"), expected.value_or("<none>"));
+            }
+        }
+    }
 }
 
 }  // namespace
