@@ -35,6 +35,11 @@ const ExcludeList& JobExcludes(const JobSettings& j) { return j.lb_excludes; }
 bool JobRecursive(const JobSettings& j) { return j.chk_recursive; }
 bool JobFolderProtection(const JobSettings& j) { return j.chk_option_folder; }
 bool JobDateKindChange(const JobSettings& j) { return j.DateKind.Checked(JobSettings::rd_change); }
+
+FileStamp StampOf(const WalkEntry& entry) {
+    return FileStamp{true, static_cast<uint64_t>(entry.Dev), static_cast<uint64_t>(entry.Ino), entry.MTime.tv_sec,
+                     entry.MTime.tv_nsec};
+}
 const std::vector<std::string>& JobPaths(const JobSettings& j) { return j.lb_paths; }
 bool JobSpeedMode(const JobSettings& j) { return j.chk_use_vorthane; }
 bool JobByteCompare(const JobSettings& j) { return j.chk_b2b; }
@@ -427,6 +432,7 @@ void Search::SearchStart(FileWalker& walker) {
         std::string FullPath, Name, Folder;
         int64_t Size;
         double Date;
+        FileStamp Stamp;
     };
     std::vector<Candidate> batch;
     constexpr size_t kBatch = 256;
@@ -450,6 +456,7 @@ void Search::SearchStart(FileWalker& walker) {
                 record.Size = c.Size;
                 record.Checksum = std::move(*checksum);
                 record.Date = c.Date;
+                record.Stamp = c.Stamp;
                 data_.WorkList.push_back(std::move(record));
                 ++data_.FileCount;
                 data_.PathBytes += c.Size;
@@ -481,7 +488,8 @@ void Search::SearchStart(FileWalker& walker) {
             // A file met again (a folder given twice, overlapping folders, a hard link) is one file.
             if (!TakeOnce(entry))
                 continue;
-            batch.push_back(Candidate{entry.FullPath, entry.Name, entry.Folder, entry.Size, data_.CurrentFileDate});
+            batch.push_back(
+                Candidate{entry.FullPath, entry.Name, entry.Folder, entry.Size, data_.CurrentFileDate, StampOf(entry)});
             if (batch.size() >= kBatch)
                 takeBatch();
         }
@@ -525,6 +533,7 @@ void Search::SpeedSearchStartSizes(FileWalker& walker) {
             record.FolderIndex = data_.Folders.RegisterFolder(entry.Folder);
             record.Size = entry.Size;
             record.Date = data_.CurrentFileDate;
+            record.Stamp = StampOf(entry);
             data_.WorkList.push_back(std::move(record));
             data_.PathBytes += entry.Size;
             observer_.Pump();
