@@ -54,6 +54,8 @@ int QtMessageService::Show(const MessageBoxRequest& request) {
     QMessageBox box(IconOf(request.Kind), QString::fromStdString(request.Caption), text, QMessageBox::NoButton,
                     QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);  // file names are shown as they are, never as markup
+    if (!request.Details.empty())
+        box.setDetailedText(QString::fromStdString(request.Details));
 
     std::map<QAbstractButton*, int> results;
     const int escape = EscapeResultOf(request.Buttons);
