@@ -154,9 +154,13 @@ WipeOutcome SecureWipe::WipeFile(const std::string& fileName, uint8_t passes, ui
 
     // Every check is made on a handle of the very file that is then written, before its name changes.
     int held = -1;
-    if (const int error = files_.Open(fileName, OpenMode::Inspect, held); error != 0)
-        return error == ENOENT ? Outcome(WipeMissing, FileFailure::Missing)
-                               : Outcome(WipeNoAccess, FileFailure::NoAccess, error);
+    if (const int error = files_.Open(fileName, OpenMode::Inspect, held); error != 0) {
+        if (error == ENOENT)
+            return Outcome(WipeMissing, FileFailure::Missing);
+        // A symbolic link put in the file's place after the look is never followed.
+        return error == ELOOP ? Outcome(WipeNotRegular, FileFailure::NotRegular)
+                              : Outcome(WipeNoAccess, FileFailure::NoAccess, error);
+    }
     FileStat now;
     int error = files_.Stat(held, now);
     WipeOutcome refusal;

@@ -41,6 +41,16 @@ void TouchLater(const std::string& path) {
     ::utimensat(AT_FDCWD, path.c_str(), times, 0);
 }
 
+// What stands under a name: a file and its contents, a link and its target, a folder, or nothing.
+std::string State(const std::string& path) {
+    const auto st = fs::symlink_status(path);
+    if (fs::is_symlink(st))
+        return "link to " + fs::read_symlink(path).string();
+    if (fs::is_directory(st))
+        return "folder";
+    return fs::exists(st) ? "file " + test::FileText(path) : "nothing";
+}
+
 enum class Kind { Trash, Delete };
 
 struct Case {
@@ -97,7 +107,7 @@ TEST_P(FileActionTable, HandlesOnlyTheFileTheSearchFoundAndReportsEveryOther) {
             Cases()[i].after(paths[i], keep, layer, trash);
     std::vector<std::string> before;  // what each checked path holds once the faults are in place
     for (const auto& p : paths)
-        before.push_back(fs::is_symlink(p) ? "link" : test::FileText(p));
+        before.push_back(State(p));
 
     test::TreeProgress progress(tree);
     const auto marked = CollectMarkedFiles(tree);
@@ -125,11 +135,7 @@ TEST_P(FileActionTable, HandlesOnlyTheFileTheSearchFoundAndReportsEveryOther) {
         EXPECT_EQ(failures[paths[i]].Failure, expected);
         // Nothing happened to it, and its node is still checked for a later try.
         EXPECT_TRUE(tree.IsMarked(files.RefOf(paths[i])));
-        if (fs::is_symlink(paths[i])) {
-            EXPECT_EQ(fs::read_symlink(paths[i]), keep);
-        } else if (fs::exists(paths[i])) {
-            EXPECT_EQ(test::FileText(paths[i]), before[i]);
-        }
+        EXPECT_EQ(State(paths[i]), before[i]);
     }
     EXPECT_EQ(report.Handled + report.Failures.size(), Cases().size());
     EXPECT_EQ(report.Handled, handled);

@@ -158,6 +158,15 @@ TEST(SecureWipe, RefusesBeforeAnythingIsRenamedOrWritten) {
         {"bad method", [](auto&, auto&, auto&) { return uint8_t{4}; }, WipeBadMethod},
         {"symbolic link",
          [](auto& p, auto& keep, auto&) { fs::remove(p); fs::create_symlink(keep, p); return uint8_t{1}; }, WipeNotRegular},
+        {"symbolic link put in its place after the look",
+         [](auto& p, auto& keep, test::FakeFileLayer& l) {
+             l.Before(Op::Open, p, [keep](const std::string& path, const std::string&) {
+                 fs::remove(path);
+                 fs::create_symlink(keep, path);
+             });
+             return uint8_t{1};
+         },
+         WipeNotRegular},
         {"fifo", [](auto& p, auto&, auto&) { fs::remove(p); ::mkfifo(p.c_str(), 0600); return uint8_t{1}; }, WipeNotRegular},
         {"folder", [](auto& p, auto&, auto&) { fs::remove(p); fs::create_directory(p); return uint8_t{1}; }, WipeNotRegular},
         {"second hard link", [](auto& p, auto&, auto&) { fs::create_hard_link(p, p + ".link"); return uint8_t{1}; },
@@ -190,7 +199,7 @@ TEST(SecureWipe, RefusesBeforeAnythingIsRenamedOrWritten) {
         EXPECT_EQ(out.Code, r.code);
         EXPECT_EQ(counter, 0);
         EXPECT_TRUE(out.TempName.empty());
-        if (!before.empty()) {
+        if (!before.empty() && !fs::is_symlink(path)) {
             EXPECT_EQ(test::FileText(path), before);
         }
         EXPECT_EQ(test::FileText(keep), "kept");
