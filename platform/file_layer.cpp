@@ -90,7 +90,8 @@ int PosixFileLayer::WriteAt(int fd, const void* data, size_t size, int64_t offse
     return 0;
 }
 
-int PosixFileLayer::Sync(int fd) { return ::fsync(fd) == 0 ? 0 : Error(); }
+// The data is what must reach the disk; fdatasync spares the write of times that change nothing.
+int PosixFileLayer::Sync(int fd) { return ::fdatasync(fd) == 0 ? 0 : Error(); }
 
 int PosixFileLayer::Close(int fd) { return ::close(fd) == 0 ? 0 : Error(); }
 

@@ -42,7 +42,7 @@ public:
     virtual int ChangeMode(int fd, uint32_t mode) = 0;
     // Writes all Size bytes at Offset, or fails.
     virtual int WriteAt(int fd, const void* data, size_t size, int64_t offset) = 0;
-    // Puts what was written on the disk (fsync).
+    // Puts what was written on the disk (fdatasync).
     virtual int Sync(int fd) = 0;
     virtual int Close(int fd) = 0;
     virtual int Unlink(const std::string& path) = 0;

@@ -126,8 +126,12 @@ int SecureWipe::WritePass(int fd, const WipeBlock& block, WipeListener* listener
     FileStat st;
     if (const int error = files_.Stat(fd, st); error != 0)
         return error;
-    buffer_.resize(kBufferBlocks * kWipeBlockSize);
-    for (size_t b = 0; b < kBufferBlocks; ++b)
+    // As many blocks as the file needs, up to one large write; a small file costs no large fill.
+    const size_t blocks = static_cast<size_t>(
+        std::min<int64_t>((st.Size + static_cast<int64_t>(kWipeBlockSize) - 1) / static_cast<int64_t>(kWipeBlockSize),
+                          static_cast<int64_t>(kBufferBlocks)));
+    buffer_.resize(blocks * kWipeBlockSize);
+    for (size_t b = 0; b < blocks; ++b)
         std::copy(block.begin(), block.end(), buffer_.begin() + static_cast<std::ptrdiff_t>(b * kWipeBlockSize));
     int writes = 0;
     for (int64_t offset = 0; offset < st.Size;) {
