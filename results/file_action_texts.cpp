@@ -73,20 +73,16 @@ std::string FailureReason(const FailedFile& failure, int language) {
 }
 
 std::string FailureList(const std::vector<FailedFile>& failures, int language, size_t maxLines, std::string& details) {
-    std::string shown;
+    std::string lines;
     details.clear();
-    for (size_t i = 0; i < failures.size(); ++i) {
-        const std::string line = FailureLine(failures[i], language);
-        details += line + "\n";
-        if (i < maxLines)
-            shown += line + "\r\n";
-    }
-    if (failures.size() > maxLines) {
-        const std::string more = FormatThousands(".", static_cast<int64_t>(failures.size() - maxLines));
-        shown += language == 1 ? "... und " + more + " weitere (siehe Details)\r\n"
-                               : "... and " + more + " more (see the details)\r\n";
-    }
-    return shown;
+    for (const FailedFile& f : failures)
+        lines += FailureLine(f, language) + (failures.size() > maxLines ? "\n" : "\r\n");
+    if (failures.size() <= maxLines)
+        return lines;
+    // A list too long for the text goes whole into the details; the text says how long it is.
+    details = std::move(lines);
+    const std::string count = FormatThousands(".", static_cast<int64_t>(failures.size()));
+    return language == 1 ? count + " Dateien, in der Liste darunter.\r\n" : count + " files, in the list below.\r\n";
 }
 
 }  // namespace tf
@@ -124,7 +120,7 @@ std::string UnfinishedRunText(const ActionReport& report, size_t total, int lang
     details.clear();
     if (!report.Failures.empty()) {
         text += de ? "\r\nNicht verarbeitet:\r\n" : "\r\nNot processed:\r\n";
-        text += FailureList(report.Failures, language, 15, details);
+        text += FailureList(report.Failures, language, 10, details);
     }
     return text;
 }

@@ -13,7 +13,7 @@ std::string FileFailureText(FileFailure failure, int language);
 std::string FailureReason(const FailedFile& failure, int language);
 // The path as shown, ": " and the reason.
 std::string FailureLine(const FailedFile& failure, int language);
-// Up to MaxLines failure lines and a count of the rest, one per line; every line goes to Details.
+// One line per failure; more than MaxLines go into Details instead, and the text gives their number.
 std::string FailureList(const std::vector<FailedFile>& failures, int language, size_t maxLines, std::string& details);
 // A path as the windows show it (bytes that are no UTF-8 become replacement characters).
 std::string ShownPath(const std::string& path);
@@ -23,8 +23,8 @@ std::string ShownPath(const std::string& path);
 namespace tf {
 
 // The closing text of a run that did not handle all its Total files or ended early: how many were
-// handled (with the bytes when Bytes), why it ended, and the files left with their reasons (at most
-// 15 in the text, every one in Details).
+// handled (with the bytes when Bytes), why it ended, and the files left with their reasons (up to 10
+// in the text, more in Details).
 std::string UnfinishedRunText(const ActionReport& report, size_t total, int language, bool bytes, std::string& details);
 // The run went to its end and left no file it was asked to handle.
 bool RunComplete(const ActionReport& report);

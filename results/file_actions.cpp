@@ -10,14 +10,13 @@ std::vector<MarkedFile> CollectMarkedFiles(const ResultTree& tree) {
     std::vector<MarkedFile> files;
     for (NodeRef ref = tree.First(); ref.Valid(); ref = tree.Next(ref))
         if (tree.IsMarked(ref))
-            files.push_back(MarkedFile{ref, tree.FullPath(ref), tree.Node(ref)->Data});
+            files.push_back(MarkedFile{ref, tree.FullPath(ref), tree.Node(ref)->Data, tree.Generation()});
     return files;
 }
 
 ActionReport RunOverFiles(ResultTree& tree, const std::vector<MarkedFile>& files, ActionProgress& progress,
                           const FileStep& step) {
     ActionReport report;
-    const uint64_t generation = tree.Generation();
     TreeUpdateBlock block(tree);
     for (size_t i = 0; i < files.size(); ++i) {
         const MarkedFile& file = files[i];
@@ -26,7 +25,7 @@ ActionReport RunOverFiles(ResultTree& tree, const std::vector<MarkedFile>& files
             break;
         }
         // Events ran: a new search or a loaded result may stand in the tree now.
-        if (tree.Generation() != generation) {
+        if (tree.Generation() != file.Generation) {
             report.End = RunEnd::TreeReplaced;
             break;
         }

@@ -37,6 +37,7 @@ struct MarkedFile {
     NodeRef Ref;
     std::string Path;  // folder plus name, bytes as found on disk
     Datei Record;
+    uint64_t Generation = 0;  // of the tree it was taken from
 };
 
 // The checked files (marked nodes) in tree order.
@@ -93,7 +94,8 @@ using FileStep = std::function<FileResult(const MarkedFile&)>;
 
 // Runs Step over Files one by one, inside one update block of the tree. A file whose node is no
 // longer marked when its turn comes (unchecked meanwhile, or handled under another node) is passed
-// over. Only handled files are counted and told to Progress.
+// over; a tree replaced since the files were taken ends the run. Only handled files are counted and
+// told to Progress.
 ActionReport RunOverFiles(ResultTree& tree, const std::vector<MarkedFile>& files, ActionProgress& progress,
                           const FileStep& step);
 

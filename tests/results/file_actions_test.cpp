@@ -1,4 +1,5 @@
 #include "results/file_actions.h"
+#include "results/file_action_texts.h"
 
 #include <cerrno>
 #include <filesystem>
@@ -188,6 +189,12 @@ TEST(FileActions, AStoppedRunLeavesTheRestAndAReplacedTreeEndsTheRun) {
     EXPECT_EQ(report.Handled, 1);
     EXPECT_TRUE(fs::exists(paths[3]));
     EXPECT_TRUE(fs::exists(paths[4]));
+    // Also when the tree was replaced between taking the files and the run.
+    const auto taken = CollectMarkedFiles(tree);
+    tree.Replace(std::vector<TreeGroup>(tree.Groups()), tree.Folders());
+    test::TreeProgress later(tree);
+    EXPECT_EQ(RunOverFiles(tree, taken, later, remove).End, RunEnd::TreeReplaced);
+    EXPECT_TRUE(fs::exists(paths[4]));
 }
 
 TEST(FileActions, AFileUncheckedDuringTheRunIsPassedOverAndAFailingStepEndsIt) {
@@ -230,6 +237,31 @@ TEST(FileActions, ALoadedResultIsCheckedByTypeAndSizeOnly) {
     EXPECT_EQ(CheckStillSearched(layer, marked[0]), FileFailure::None);  // without an identity a copy passes
     EXPECT_EQ(CheckStillSearched(layer, marked[1]), FileFailure::Changed);
     EXPECT_EQ(CheckStillSearched(layer, marked[2]), FileFailure::NotRegular);
+}
+
+TEST(FileActions, TheClosingTextNamesEveryFileLeftAndALongListGoesIntoTheDetails) {
+    ActionReport report;
+    report.End = RunEnd::Stopped;
+    report.Handled = 3;
+    report.HandledBytes = 1234567;
+    for (int i = 0; i < 17; ++i)
+        report.Failures.push_back(FailedFile{"/d/f" + std::to_string(i), FileFailure::Changed, 0, {}});
+    report.Failures[1] = FailedFile{"/d/w\xFF", FileFailure::WipeIncomplete, ENOSPC, "/d/$12-3.tmp"};
+    std::string details;
+    const std::string text = UnfinishedRunText(report, 20, 2, true, details);
+    EXPECT_EQ(text, "3 of 20 files processed, 1.234.567 bytes released.\r\n"
+                    "The run was stopped; the other files are untouched.\r\n\r\nNot processed:\r\n"
+                    "17 files, in the list below.\r\n");
+    EXPECT_EQ(details.rfind("/d/f0: changed since the search\n"
+                            "/d/w\xEF\xBF\xBD: overwriting failed; the file is now named /d/$12-3.tmp (No space left on device)\n",
+                            0),
+              0u)
+        << details;
+    EXPECT_NE(details.find("/d/f16: changed since the search\n"), std::string::npos);
+
+    report.Failures.resize(2);
+    EXPECT_NE(UnfinishedRunText(report, 20, 1, false, details).find("/d/f0: seit der Suche verändert\r\n"), std::string::npos);
+    EXPECT_TRUE(details.empty());
 }
 
 }  // namespace

@@ -126,7 +126,7 @@ TEST_F(TfilemanTest, EveryFileLeftIsNamedAndNeverDeletedInstead) {
     EXPECT_NE(box.Text.find(refused + ": vom Papierkorb nicht angenommen und darum nicht gelöscht"), std::string::npos)
         << box.Text;
     EXPECT_NE(box.Text.find(changed + ": seit der Suche verändert"), std::string::npos) << box.Text;
-    EXPECT_NE(box.Details.find(changed), std::string::npos);
+    EXPECT_TRUE(box.Details.empty());  // the text holds the whole list
     EXPECT_TRUE(files.Handled(done));
     EXPECT_EQ(test::FileText(refused), "0123456789");
     EXPECT_EQ(test::FileText(changed), "edited since");
