@@ -1,8 +1,7 @@
 #pragma once
 #include <cstdint>
-#include <string>
-
 #include <functional>
+#include <string>
 
 #include "results/gui/file_action_dialog.h"
 #include "results/secure_wipe.h"

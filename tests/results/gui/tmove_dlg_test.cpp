@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -100,6 +101,28 @@ TEST_F(TmoveDlgTest, MoveAllIntoOneFolderWithTheJournal) {
                                                            "TF_Rename_1_same.txt\r\n");
     EXPECT_EQ(Control<QProgressBar>("gauge")->value(), 100);
     EXPECT_EQ(host.calls, (std::vector<std::string>{"summary 27820"}));
+}
+
+TEST_F(TmoveDlgTest, ARunStoppedPartWayStillWritesTheJournalOfWhatMoved) {
+    host.confirm = false;
+    std::vector<std::string> paths;
+    for (int i = 0; i < 3; ++i)
+        paths.push_back(files.Add("f" + std::to_string(i) + "/x" + std::to_string(i), "data"));
+    host.files.Before(test::FakeFileLayer::Op::LinkStat, paths[1], [&](const std::string&, const std::string&) {
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(&dlg, &esc);
+    });
+    dlg.show();
+    Control<QCheckBox>("Checkcontent")->setChecked(true);
+    host.folders.push_back(dest);
+    host.boxes.Script({mrYes});
+    Start();
+    EXPECT_EQ(dlg.LastReport().End, RunEnd::Stopped);
+    EXPECT_TRUE(fs::exists(paths[2]));
+    const std::string journal = test::FileText(dest + "TF_Content.txt");
+    EXPECT_NE(journal.find(paths[0] + " -> " + dest + "x0\r\n"), std::string::npos) << journal;
+    EXPECT_NE(journal.find(paths[1] + " -> " + dest + "x1\r\n"), std::string::npos) << journal;
+    EXPECT_EQ(journal.find(paths[2]), std::string::npos);
 }
 
 TEST_F(TmoveDlgTest, CancelAtTheQuestionEndsTheRestorePointAndTouchesNothing) {
