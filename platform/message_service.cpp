@@ -88,6 +88,8 @@ int AnswerUnattended(const MessageBoxRequest& request) {
     std::erase(answer, '&');
     std::string text = request.Text;
     std::erase(text, '\r');
+    if (!request.Details.empty())
+        text += "\n" + request.Details;
     const std::string line = (request.Caption.empty() ? std::string("Tandriflex") : request.Caption) + ": " + text +
                              " [" + answer + "]\n";
     std::fputs(line.c_str(), stderr);

@@ -45,6 +45,7 @@ struct MessageBoxRequest {
     MsgKind Kind = MsgKind::Information;
     std::string Caption;
     std::string Text;  // UTF-8; lines may end in CR LF
+    std::string Details;  // UTF-8; a long list shown below the text, in a box of its own; may be empty
     MsgButtons Buttons = ButtonSet(MsgButton::Ok);
     MsgButton DefaultButton = MsgButton::Ok;  // one of Buttons
     int Language = 1;  // for the button captions

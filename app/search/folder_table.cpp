@@ -21,7 +21,7 @@ std::optional<FoundFile> FolderTable::FoundFileOf(const Datei& record) const {
     auto folder = FolderPath(record.FolderIndex);
     if (!folder)
         return std::nullopt;
-    return FoundFile{std::move(*folder), record.Name, nullptr, record.Id};
+    return FoundFile{std::move(*folder), record.Name, nullptr, record.Stamp.Id()};
 }
 
 int32_t FolderTable::FolderIndexOf(const std::string& path) const {

@@ -29,6 +29,10 @@ namespace {
 
 const char* const kUnit = "search";
 
+FileStamp StampOf(const WalkEntry& entry) {
+    return FileStamp{true, static_cast<uint64_t>(entry.Dev), static_cast<uint64_t>(entry.Ino), entry.MTime.tv_sec,
+                     entry.MTime.tv_nsec};
+}
 
 // Days since 1899-12-30 in local time, with the time of day as fraction.
 double ToDays(const struct timespec& ts) {
@@ -326,6 +330,7 @@ void Search::SearchStart(FileWalker& walker) {
         FoundFile File;
         int64_t Size;
         double Date;
+        FileStamp Stamp;
     };
     std::vector<Candidate> batch;
     constexpr size_t kBatch = 256;
@@ -348,10 +353,10 @@ void Search::SearchStart(FileWalker& walker) {
                 Datei record;
                 record.Name = std::move(c.File.Name);
                 record.FolderIndex = data_.Folders.RegisterFolder(c.File.Folder);
-                record.Id = c.File.Id;
                 record.Size = c.Size;
                 record.Checksum = std::move(*checksum);
                 record.Date = c.Date;
+                record.Stamp = c.Stamp;
                 data_.WorkList.push_back(std::move(record));
                 ++data_.FileCount;
                 data_.PathBytes += c.Size;
@@ -382,7 +387,7 @@ void Search::SearchStart(FileWalker& walker) {
         // A file met again (a folder given twice, overlapping folders, a hard link) is one file.
         if (!TakeOnce(entry))
             continue;
-        batch.push_back(Candidate{entry.Found(), entry.Size, data_.CurrentFileDate});
+        batch.push_back(Candidate{entry.Found(), entry.Size, data_.CurrentFileDate, StampOf(entry)});
         if (batch.size() >= kBatch)
             takeBatch();
     }
@@ -422,7 +427,7 @@ void Search::SpeedSearchStartSizes(FileWalker& walker) {
         record.FolderIndex = data_.Folders.RegisterFolder(entry.Folder);
         record.Size = entry.Size;
         record.Date = data_.CurrentFileDate;
-        record.Id = tf::FileId{entry.Dev, entry.Ino};
+        record.Stamp = StampOf(entry);
         data_.WorkList.push_back(std::move(record));
         data_.PathBytes += entry.Size;
         observer_.Pump();
@@ -461,7 +466,7 @@ void Search::SpeedSearchStartFrags() {
     for (size_t m = 0; m < n; ++m) {
         paths[m] = RecordPath(work[m]);
         sizes[m] = work[m].Size;
-        ids[m] = work[m].Id;
+        ids[m] = work[m].Stamp.Id();
         if (paths[m] && work[m].Size > 0 && work[m].Date != 0) {
             data_.CurrentFileDate = work[m].Date;
             passes[m] = PassesFileFilter(*paths[m], work[m].Size);
@@ -512,7 +517,7 @@ void Search::SpeedSearchStart() {
     for (size_t i = 0; i < n; ++i)
         paths[i] = RecordPath(source[i]);
     const auto full = [&](size_t i) -> std::optional<std::string> {
-        return paths[i] ? ChecksumOfFile(FoundFile::At(*paths[i], source[i].Id), method, reader_) : std::nullopt;
+        return paths[i] ? ChecksumOfFile(FoundFile::At(*paths[i], source[i].Stamp.Id()), method, reader_) : std::nullopt;
     };
     ParallelChecksums pool(n, full, reader_.ThreadSafe() ? ParallelChecksums::ThreadsFor(n) : 1, data_.AbortFlag);
     for (size_t i = 0; i < n; ++i) {

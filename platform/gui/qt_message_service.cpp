@@ -1,7 +1,10 @@
 #include "platform/gui/qt_message_service.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <map>
 
@@ -52,6 +55,27 @@ int QtMessageService::Show(const MessageBoxRequest& request) {
     QMessageBox box(IconOf(request.Kind), QString::fromStdString(request.Caption), text, QMessageBox::NoButton,
                     QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);  // file names are shown as they are, never as markup
+    if (!request.Details.empty()) {
+        // Below the text, always open: the box's own details button would need Qt's translations.
+        auto* details = new QPlainTextEdit(QString::fromStdString(request.Details), &box);
+        details->setObjectName(QStringLiteral("details"));
+        details->setReadOnly(true);
+        details->setLineWrapMode(QPlainTextEdit::NoWrap);
+        details->setMinimumSize(560, details->fontMetrics().lineSpacing() * 12);
+        // Between the text and the buttons.
+        auto* grid = qobject_cast<QGridLayout*>(box.layout());
+        auto* buttons = box.findChild<QDialogButtonBox*>();
+        const int at = grid && buttons ? grid->indexOf(buttons) : -1;
+        if (at >= 0) {
+            int row = 0, column = 0, rows = 0, columns = 0;
+            grid->getItemPosition(at, &row, &column, &rows, &columns);
+            grid->removeWidget(buttons);
+            grid->addWidget(details, row, 0, 1, grid->columnCount());
+            grid->addWidget(buttons, row + 1, column, rows, columns);
+        } else if (grid) {
+            grid->addWidget(details, grid->rowCount(), 0, 1, grid->columnCount());
+        }
+    }
 
     std::map<QAbstractButton*, int> results;
     const int escape = EscapeResultOf(request.Buttons);

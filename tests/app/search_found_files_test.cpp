@@ -152,7 +152,7 @@ TEST_F(FoundFilesTest, TheByteCompareDoesNotPairAFileWithTheLinkPutInItsPartners
         record.FolderIndex = data.Folders.RegisterFolder(dir.folder() + "s/");
         record.Size = st.st_size;
         record.Checksum = "C";
-        record.Id = FileId{st.st_dev, st.st_ino};
+        record.Stamp = FileStamp{true, st.st_dev, st.st_ino, st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
         data.ResultList.push_back(record);
     }
     const std::vector<Datei> both = data.ResultList;

@@ -150,6 +150,19 @@ TEST_F(SearchTest, EveryModeAndMethodFindsTheSameGroups) {
                 const auto result = Result();
                 EXPECT_EQ(result->RecordCount, 4);
                 EXPECT_EQ(result->Facts.TotalCount, speed ? 6 : 6);  // non-empty files met, each once
+                // Every record knows which file it was, so that a file action can tell it still is.
+                for (const auto& g : result->Groups) {
+                    for (const auto& f : g.Files) {
+                        struct stat st {};
+                        const std::string path = result->Folders->FolderPath(f.FolderIndex).value() + f.Name;
+                        ASSERT_EQ(::lstat(path.c_str(), &st), 0);
+                        EXPECT_TRUE(f.Stamp.Known);
+                        EXPECT_EQ(f.Stamp.Device, static_cast<uint64_t>(st.st_dev));
+                        EXPECT_EQ(f.Stamp.Inode, static_cast<uint64_t>(st.st_ino));
+                        EXPECT_EQ(f.Stamp.MTimeSec, st.st_mtim.tv_sec);
+                        EXPECT_EQ(f.Stamp.MTimeNsec, st.st_mtim.tv_nsec);
+                    }
+                }
             }
         }
     }
