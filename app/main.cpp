@@ -13,6 +13,7 @@
 #include "platform/no_system_restore.h"
 #include "platform/power_status.h"
 #include "platform/screen_saver.h"
+#include "platform/trash.h"
 #include "platform/xdg_desktop_shell.h"
 #include "services/process_priority_choice.h"
 #include "services/restore_points.h"
@@ -44,7 +45,8 @@ int main(int argc, char** argv) {
     tf::LogindPowerOff powerOff;
     tf::SysfsPowerStatus power;
     tf::DBusScreenSaver screenSaver;
-    tf::ProgramBlock program(commandLine, powerOff, power, screenSaver);
+    tf::DesktopTrash trash;
+    tf::ProgramBlock program(commandLine, powerOff, power, screenSaver, trash);
     tf::TfApplication::SetExceptionHandler([&program](const std::string& errorClass, const std::string& message) {
         program.GlobalExceptHandler(errorClass, message);
     });

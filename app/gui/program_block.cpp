@@ -33,8 +33,8 @@
 namespace tf {
 
 ProgramBlock::ProgramBlock(const CommandLine& commandLine, PowerOff& powerOff, PowerStatus& power,
-                           ScreenSaver& screenSaver)
-    : commandLine_(commandLine), powerOff_(powerOff), power_(power), screenSaver_(screenSaver),
+                           ScreenSaver& screenSaver, Trash& trash)
+    : commandLine_(commandLine), powerOff_(powerOff), power_(power), screenSaver_(screenSaver), trash_(trash),
       dialogs_(std::make_unique<QtJobDialogs>()) {
     Create();
 }
@@ -62,6 +62,10 @@ void ProgramBlock::Create() {
     // The progress window is shared by the archive dialog and the export packing, so it comes first.
     compprog_ = std::make_unique<Tcompprog>(abortFlag_);
     zip_ = std::make_unique<Tzip_dlg>(*this, *compprog_);
+    deleteHost_ = std::make_unique<DeleteDialogHost>(*this);
+    fileman_ = std::make_unique<Tfileman>(*deleteHost_);
+    moveHost_ = std::make_unique<MoveDialogHost>(*this);
+    move_ = std::make_unique<Tmove_Dlg>(*moveHost_);
     referenceHost_ = std::make_unique<ResultWindowReferenceHost>(*results_);
     references_ = std::make_unique<Trefform>(*referenceHost_);
     job_ = std::make_unique<TJobForm>(*this);
@@ -129,6 +133,9 @@ bool ProgramBlock::StartUpdater() { return FollowUpdaterLink(AppDesktopShell(), 
 std::vector<Drive> ProgramBlock::Drives() { return ListDrives(); }
 
 void ProgramBlock::RunSearch(const JobSettings& job) {
+    // A file action or a packing under way keeps the tree it works on.
+    if (fileman_->Running() || move_->Running() || compprog_->isVisible())
+        return;
     // The start button checks the export dialog's automatic box for a job that exports by itself.
     if (job.chk_export_auto)
         exports_->SetAutoExportChecked(true);
@@ -197,17 +204,12 @@ std::vector<std::string> ProgramBlock::MountPoints() { return ListMountPoints();
 
 // ---- the result window's commands --------------------------------------------------------------
 
-bool ProgramBlock::CommandsBlocked() { return main_->SearchRunning() || compprog_->isVisible(); }
-
-void ProgramBlock::OpenDeleteDialog(const std::string& countText) {
-    (void)countText;
-    WriteStepLog("resdlg", 73, "No delete dialog in this build");
+bool ProgramBlock::CommandsBlocked() {
+    return main_->SearchRunning() || compprog_->isVisible() || fileman_->Running() || move_->Running();
 }
 
-void ProgramBlock::OpenMoveDialog(const std::string& countText) {
-    (void)countText;
-    WriteStepLog("resdlg", 80, "No move dialog in this build");
-}
+void ProgramBlock::OpenDeleteDialog() { fileman_->Open(results_.get()); }
+void ProgramBlock::OpenMoveDialog() { move_->Open(results_.get()); }
 
 void ProgramBlock::OpenArchiveDialog() { zip_->ShowCenteredOver(results_.get()); }
 void ProgramBlock::OpenExportDialog() { ShowCentered(exports_.get(), results_.get(), false); }

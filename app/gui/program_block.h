@@ -4,11 +4,14 @@
 #include <string>
 
 #include "app/command_line.h"
+#include "app/gui/action_hosts.h"
 #include "app/gui/job_form_host.h"
 #include "app/gui/thauptform.h"
 #include "app/search_run.h"
 #include "results/viewer_library.h"
 #include "results/gui/tcompprog.h"
+#include "results/gui/tfileman.h"
+#include "results/gui/tmove_dlg.h"
 #include "results/gui/trefform.h"
 #include "results/gui/texp_dlg.h"
 #include "results/gui/tres_dlg.h"
@@ -34,7 +37,8 @@ class ProgramBlock final : public MainWindowHost,
                            public ArchiveDialogHost,
                            public SearchRunHost {
 public:
-    ProgramBlock(const CommandLine& commandLine, PowerOff& powerOff, PowerStatus& power, ScreenSaver& screenSaver);
+    ProgramBlock(const CommandLine& commandLine, PowerOff& powerOff, PowerStatus& power, ScreenSaver& screenSaver,
+                 Trash& trash);
     ~ProgramBlock() override;
     ProgramBlock(const ProgramBlock&) = delete;
     ProgramBlock& operator=(const ProgramBlock&) = delete;
@@ -47,6 +51,9 @@ public:
     Ttips& TipsWindow() { return *tips_; }
     Tzip_dlg& ArchiveWindow() { return *zip_; }
     Trefform& ReferenceWindow() { return *references_; }
+    Tfileman& DeleteWindow() { return *fileman_; }
+    Tmove_Dlg& MoveWindow() { return *move_; }
+    Trash& RecycleBin() { return trash_; }
     const CommandLine& Options() const { return commandLine_; }
     void Show();
     // The result of the last search that found duplicates.
@@ -90,8 +97,8 @@ public:
     MessageService& Messages() override;
     std::vector<std::string> MountPoints() override;
     bool CommandsBlocked() override;
-    void OpenDeleteDialog(const std::string& countText) override;
-    void OpenMoveDialog(const std::string& countText) override;
+    void OpenDeleteDialog() override;
+    void OpenMoveDialog() override;
     void OpenArchiveDialog() override;
     void OpenExportDialog() override;
     void OpenReferenceFolders() override;
@@ -150,6 +157,7 @@ private:
     PowerOff& powerOff_;
     PowerStatus& power_;
     ScreenSaver& screenSaver_;
+    Trash& trash_;
     std::unique_ptr<JobDialogs> dialogs_;
     std::unique_ptr<THauptform> main_;
     std::unique_ptr<Tres_dlg> results_;
@@ -158,6 +166,10 @@ private:
     std::unique_ptr<Texp_dlg> exports_;
     std::unique_ptr<Tcompprog> compprog_;
     std::unique_ptr<Tzip_dlg> zip_;
+    std::unique_ptr<DeleteDialogHost> deleteHost_;
+    std::unique_ptr<Tfileman> fileman_;
+    std::unique_ptr<MoveDialogHost> moveHost_;
+    std::unique_ptr<Tmove_Dlg> move_;
     std::unique_ptr<ResultWindowReferenceHost> referenceHost_;
     std::unique_ptr<Trefform> references_;
     std::unique_ptr<ViewerLibrary> viewer_;

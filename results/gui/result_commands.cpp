@@ -324,37 +324,20 @@ std::string ResultCommands::SelectedPath() const {
     return window_.Tree().IsCandidate(ref) ? window_.Tree().FullPath(ref) : std::string();
 }
 
-std::string ResultCommands::CountText() {
-    const int32_t count = window_.CountCheckedFiles();
-    return FormatThousands(".", count) + (ActiveLanguage() == LangGerman ? " Dateien selektiert!" : " files selected!");
-}
-
 // ---- the file actions ------------------------------------------------------------------------
 
 void ResultCommands::Lschen1Click() {
     if (Blocked())
         return;
-    std::string count;
-    try {
-        count = CountText();
-    } catch (...) {
-        WriteStepLog(kUnit, 34, kUnexpectedEnd);  // the dialog opens anyway
-    }
     WriteStepLog(kUnit, 73, "Delete windows called");
-    host_.OpenDeleteDialog(count);
+    host_.OpenDeleteDialog();
 }
 
 void ResultCommands::Umbenennen1Click() {
     if (Blocked())
         return;
-    std::string count;
-    try {
-        count = CountText();
-    } catch (...) {
-        WriteStepLog(kUnit, 81, kUnexpectedEnd);  // the dialog opens anyway
-    }
     WriteStepLog(kUnit, 80, "Moving window called");
-    host_.OpenMoveDialog(count);
+    host_.OpenMoveDialog();
 }
 
 void ResultCommands::Komprimieren1Click() {

@@ -25,9 +25,9 @@ public:
     virtual ~ResultCommandsHost() = default;
     // A search, a save, a load or a file action runs: the commands wait for it.
     virtual bool CommandsBlocked() = 0;
-    // The file-action dialogs, modeless, centred over the result window; CountText for their label.
-    virtual void OpenDeleteDialog(const std::string& countText) = 0;
-    virtual void OpenMoveDialog(const std::string& countText) = 0;
+    // The file-action dialogs, modeless, centred over the result window, their count label written.
+    virtual void OpenDeleteDialog() = 0;
+    virtual void OpenMoveDialog() = 0;
     virtual void OpenArchiveDialog() = 0;
     virtual void OpenExportDialog() = 0;
     virtual void OpenReferenceFolders() = 0;
@@ -116,7 +116,6 @@ private:
     bool Blocked() const;
     // The first selected node's full path when it is a candidate, else empty.
     std::string SelectedPath() const;
-    std::string CountText();
     void Search(NodeRef from, bool next);
     bool Matches(NodeRef ref) const;
     int Ask(const std::string& text, int kind, int buttons);

@@ -270,6 +270,8 @@ std::string SelectionCommands::BrowseFolder() {
 }
 
 void SelectionCommands::Run(int row) {
+    if (window_.IoBusy() || Environment().CommandsBlocked())
+        return;
     const Command& c = kCommands[static_cast<size_t>(row)];
     if (c.Question != 0 && MessageDlg(Environment().Messages(), Ids(c.Question), MsgKind::Confirmation,
                                       MsgButton::Yes | MsgButton::No) != mrYes)

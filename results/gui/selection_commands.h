@@ -25,6 +25,8 @@ public:
     virtual MessageService& Messages() = 0;
     // The system's mount points, each with a trailing "/"; read anew for every command that needs them.
     virtual std::vector<std::string> MountPoints() = 0;
+    // A search, a save, a load or a file action runs: the commands wait for it.
+    virtual bool CommandsBlocked() = 0;
 };
 
 // The result window's menu "Selektierung" and the submenu "Selektion" of its tree's popup menu:

@@ -476,7 +476,7 @@ void Tres_dlg::SyncViewStates() {
 }
 
 void Tres_dlg::Ergebnissichern1Click() {
-    if (ioBusy_)
+    if (ioBusy_ || host_.CommandsBlocked())
         return;
     FlagScope busy(ioBusy_);
     try {
@@ -520,7 +520,7 @@ void Tres_dlg::Ergebnissichern1Click() {
 }
 
 void Tres_dlg::Ergebnisladen1Click() {
-    if (ioBusy_)
+    if (ioBusy_ || host_.CommandsBlocked())
         return;
     FlagScope busy(ioBusy_);
     try {
@@ -559,6 +559,8 @@ void Tres_dlg::Ergebnisladen1Click() {
 }
 
 void Tres_dlg::mn_deltreedataClick() {
+    if (ioBusy_ || host_.CommandsBlocked())
+        return;
     const std::string folder = host_.ExportFolder();
     if (folder.empty() || !SavedTreeExists(folder))
         return;
@@ -671,6 +673,7 @@ void Tres_dlg::FormActivate() {
         WriteStepLog(kUnit, 72104, "Windows directory determined");
         lbl_sysfolder_->setVisible(tree_->Facts().FolderProtection);
         lbl_sysfolder_->setText(Q(Ids(2200)));
+        selection_->ClearLastBrowsedFolder();
         WriteStepLog(kUnit, 72106, "Security label checked");
         WriteStepLog(kUnit, 72108, "Reset counter of result window");
         lbl_counter_->setText(counter);

@@ -32,6 +32,10 @@ struct SearchResult;
 class ResultWindowHost : public SelectionEnvironment, public ResultCommandsHost {
 public:
     ~ResultWindowHost() override = default;
+    // Both kinds of command ask the same.
+    using ResultCommandsHost::CommandsBlocked;
+    using ResultCommandsHost::Messages;
+    using ResultCommandsHost::MountPoints;
     // The preference chk_extensions, and turning it off (saved at once).
     virtual bool WarnImportantOn() = 0;
     virtual void TurnImportantWarningOff() = 0;

@@ -9,8 +9,7 @@
 namespace tf::test {
 
 // The rest of the program as the result window sees it: answers from its settings and records
-// every call in order ("help:<topic>", "load-visible:<0|1>", "warning-off", "delete:<count>",
-// "move:<count>", "archive", "export", "references", "job", "job-excludes",
+// every call in order ("help:<topic>", "load-visible:<0|1>", "warning-off", "delete", "move", "archive", "export", "references", "job", "job-excludes",
 // "excludes:<entries joined by |>:<0|1 saved>", "viewer:<language>:<path>", "open:<path>",
 // "folder:<folder>", "html", "xml", "closed").
 class RecordingResultWindowHost : public ResultWindowHost {
@@ -43,8 +42,8 @@ public:
     std::vector<std::string> MountPoints() override { return mounts; }
 
     bool CommandsBlocked() override { return blocked; }
-    void OpenDeleteDialog(const std::string& count) override { calls.push_back("delete:" + count); }
-    void OpenMoveDialog(const std::string& count) override { calls.push_back("move:" + count); }
+    void OpenDeleteDialog() override { calls.push_back("delete"); }
+    void OpenMoveDialog() override { calls.push_back("move"); }
     void OpenArchiveDialog() override { calls.push_back("archive"); }
     void OpenExportDialog() override { calls.push_back("export"); }
     void OpenReferenceFolders() override { calls.push_back("references"); }

@@ -24,6 +24,7 @@
 #include "support/fake_power_off.h"
 #include "support/fake_power_status.h"
 #include "support/fake_screen_saver.h"
+#include "support/fake_trash.h"
 #include "support/scoped_home.h"
 #include "support/test_env.h"
 
@@ -67,10 +68,12 @@ protected:
     test::FakePowerOff powerOff;
     test::FakePowerStatus power;
     test::FakeScreenSaver screenSaver;
+    test::TempDir trashFolder;
+    test::FakeTrash trash{trashFolder.folder()};
 };
 
 TEST_F(MainWindowTest, StartUpRunsInOrderAndCloseSavesOnce) {
-    ProgramBlock program(CommandLine{}, powerOff, power, screenSaver);
+    ProgramBlock program(CommandLine{}, powerOff, power, screenSaver, trash);
     THauptform& window = program.MainWindow();
     window.show();
     ASSERT_TRUE(WaitFor([&] { return StepLog().StepLogOn; }));
@@ -108,7 +111,7 @@ TEST_F(MainWindowTest, UnattendedRunFindsTheGroupsAndCloses) {
     CommandLine line;
     line.JobOrFolder = tree.folder();
     line.OptAutoStart = line.OptAutoEnd = true;
-    ProgramBlock program(line, powerOff, power, screenSaver);
+    ProgramBlock program(line, powerOff, power, screenSaver, trash);
     program.Show();
     ASSERT_TRUE(WaitFor([&] { return program.MainWindow().CloseSequenceDone(); }));
     ASSERT_TRUE(program.LastResult());
@@ -127,7 +130,7 @@ TEST_F(MainWindowTest, UnattendedRunWithAutomaticExportLeavesTheExportFiles) {
     CommandLine line;
     line.JobOrFolder = tree.folder();
     line.OptAutoStart = line.OptAutoExport = line.OptAutoEnd = true;
-    ProgramBlock program(line, powerOff, power, screenSaver);
+    ProgramBlock program(line, powerOff, power, screenSaver, trash);
     program.Show();
     ASSERT_TRUE(WaitFor([&] { return program.MainWindow().CloseSequenceDone(); }));
     // Dated names are the default; every format but the Word document is chosen by default.
@@ -151,7 +154,7 @@ TEST_F(MainWindowTest, UnattendedRunThatFindsNothingAnswersItsBoxAndCloses) {
     CommandLine line;
     line.JobOrFolder = tree.folder();
     line.OptAutoStart = line.OptAutoShutdown = true;
-    ProgramBlock program(line, powerOff, power, screenSaver);
+    ProgramBlock program(line, powerOff, power, screenSaver, trash);
     program.Show();
     ASSERT_TRUE(WaitFor([&] { return program.MainWindow().CloseSequenceDone(); }));
     EXPECT_FALSE(program.LastResult());
@@ -168,7 +171,7 @@ TEST_F(MainWindowTest, UnattendedRunThatFindsNothingAnswersItsBoxAndCloses) {
 }
 
 TEST_F(MainWindowTest, ButtonsFollowTheBusyState) {
-    ProgramBlock program(CommandLine{}, powerOff, power, screenSaver);
+    ProgramBlock program(CommandLine{}, powerOff, power, screenSaver, trash);
     THauptform& window = program.MainWindow();
     auto* load = window.findChild<QPushButton*>(QStringLiteral("buload"));
     ASSERT_NE(load, nullptr);

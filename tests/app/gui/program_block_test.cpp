@@ -14,6 +14,7 @@
 #include "support/fake_power_off.h"
 #include "support/fake_power_status.h"
 #include "support/fake_screen_saver.h"
+#include "support/fake_trash.h"
 #include "support/scoped_home.h"
 #include "support/test_env.h"
 
@@ -41,11 +42,13 @@ protected:
     test::FakePowerOff powerOff;
     test::FakePowerStatus power;
     test::FakeScreenSaver screenSaver;
+    test::TempDir trashFolder;
+    test::FakeTrash trash{trashFolder.folder()};
 };
 
 // A window whose wire stayed empty did nothing when used; each reaches the others through the program.
 TEST_F(ProgramBlockTest, EveryWindowReachesTheOthersThroughTheProgram) {
-    ProgramBlock program(CommandLine{}, powerOff, power, screenSaver);
+    ProgramBlock program(CommandLine{}, powerOff, power, screenSaver, trash);
     THauptform& main = program.MainWindow();
 
     Find<QPushButton>(main, "buload")->click();
@@ -88,7 +91,7 @@ TEST_F(ProgramBlockTest, AnExportNamesTheMethodTheSearchUsedEvenAfterTheJobChang
     test::TempDir tree;
     tree.write("a/x.txt", "twins");
     tree.write("b/y.txt", "twins");
-    ProgramBlock program(CommandLine{}, powerOff, power, screenSaver);
+    ProgramBlock program(CommandLine{}, powerOff, power, screenSaver, trash);
     TJobForm& job = program.JobWindow();
     job.Job().Modify([&](JobSettings& j) {
         j.lb_paths = {tree.folder()};

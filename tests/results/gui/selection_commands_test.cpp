@@ -33,6 +33,7 @@ public:
     JobDialogs& Dialogs() override { return dialogs; }
     MessageService& Messages() override { return boxes; }
     std::vector<std::string> MountPoints() override { return mounts; }
+    bool CommandsBlocked() override { return false; }
 };
 
 // The result window's host: the selection devices come from Environment, which a test may swap.
@@ -281,6 +282,7 @@ TEST_F(SelectionCommandsTest, AFailedCommandIsLoggedAndStillSumsUp) {
         JobDialogs& Dialogs() override { throw std::runtime_error("no dialogs"); }
         MessageService& Messages() override { return inner_.boxes; }
         std::vector<std::string> MountPoints() override { throw std::runtime_error("no mounts"); }
+        bool CommandsBlocked() override { return false; }
 
     private:
         FakeSelectionEnvironment& inner_;
