@@ -7,6 +7,7 @@
 
 #include "app/folders.h"
 #include "app/gui/job_dialogs.h"
+#include "app/gui/qt_dialog_language.h"
 #include "app/gui/tf_application.h"
 #include "app/gui/tjobform.h"
 #include "app/search/search_options.h"
@@ -21,6 +22,7 @@
 #include "services/file_owner.h"
 #include "services/processlog.h"
 #include "services/gui/show_centered.h"
+#include "services/gui/tmyhint.h"
 #include "services/help.h"
 #include "services/inis.h"
 #include "services/language.h"
@@ -43,6 +45,13 @@ ProgramBlock::~ProgramBlock() = default;
 // other window.
 void ProgramBlock::Create() {
     main_ = std::make_unique<THauptform>(*this);
+    // Every hint of the program: pale blue, at most 200 pixels wide, shown after 100 ms.
+    hints_ = new TMyHint(main_.get());
+    hints_->SetHintColor(ColorFromNumber(0x00EEDEBF));
+    hints_->SetWeite(200);
+    hints_->Install(qApp);
+    TMyHint::SetHintPause(100);
+    qtLanguage_ = std::make_unique<QtDialogLanguage>();
     try {
         WriteStepLog("main", 54, "-");
         InitOSInfo();
@@ -67,7 +76,7 @@ void ProgramBlock::Create() {
 void ProgramBlock::Show() { main_->show(); }
 
 void ProgramBlock::CenterOverMain(QWidget* window) {
-    window->adjustSize();
+    // Each window keeps its own size; only its place is chosen here.
     ShowCentered(window, main_.get(), false);
     window->raise();
 }

@@ -15,6 +15,8 @@
 namespace tf {
 
 class TJobForm;
+class TMyHint;
+class QtDialogLanguage;
 class PowerOff;
 class PowerStatus;
 class ScreenSaver;
@@ -40,6 +42,8 @@ public:
     Tpref_dlg& Preferences() { return *prefs_; }
     Texp_dlg& ExportWindow() { return *exports_; }
     Ttips& TipsWindow() { return *tips_; }
+    const TMyHint& Hints() const { return *hints_; }
+    const QtDialogLanguage& QtLanguage() const { return *qtLanguage_; }
     const CommandLine& Options() const { return commandLine_; }
     void Show();
     // The result of the last search that found duplicates.
@@ -120,6 +124,8 @@ private:
     PowerStatus& power_;
     ScreenSaver& screenSaver_;
     std::unique_ptr<JobDialogs> dialogs_;
+    TMyHint* hints_ = nullptr;  // owned by the main window
+    std::unique_ptr<QtDialogLanguage> qtLanguage_;
     std::unique_ptr<THauptform> main_;
     std::unique_ptr<Tres_dlg> results_;
     std::unique_ptr<Tpref_dlg> prefs_;

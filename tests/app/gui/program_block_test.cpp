@@ -2,11 +2,15 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
+#include <QStyle>
 #include <QPushButton>
 #include <QTabWidget>
 
 #include "app/folders.h"
 #include "app/gui/program_block.h"
+#include "app/gui/qt_dialog_language.h"
+#include "services/gui/tmyhint.h"
 #include "app/gui/tjobform.h"
 #include "results/export/export_snapshot.h"
 #include "services/language.h"
@@ -81,6 +85,24 @@ TEST_F(ProgramBlockTest, EveryWindowReachesTheOthersThroughTheProgram) {
     messages.Script({mrYes});
     program.ResultWindow().mn_deltreedataClick();
     EXPECT_TRUE(Find<QPushButton>(main, "BuLoadResult")->isHidden());
+}
+
+// The hint look was written but never installed; Qt's own buttons stayed English in German.
+TEST_F(ProgramBlockTest, HintsAndQtsOwnDialogsFollowTheProgram) {
+    ProgramBlock program(CommandLine{}, powerOff, power, screenSaver);
+    EXPECT_EQ(program.Hints().HintColor(), QColor(0xBF, 0xDE, 0xEE));
+    EXPECT_EQ(program.Hints().Weite(), 200);
+    EXPECT_EQ(QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay), 100);
+
+    SetActiveLanguage(LangGerman);
+    if (!QFile::exists(QtDialogLanguage::TranslationsFolder() + QStringLiteral("/qtbase_de.qm")))
+        GTEST_SKIP() << "Qt's translations (Debian package qt6-translations-l10n) are not installed";
+    EXPECT_TRUE(program.QtLanguage().Installed());
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Abbrechen"));
+    SetActiveLanguage(LangEnglish);
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
+    SetActiveLanguage(LangGerman);
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Abbrechen"));
 }
 
 // The export named the job window's method as it stood, not the one the search used.
