@@ -252,6 +252,8 @@ void ProgramBlock::ExportRunEnded(const ExportRunResult& result) {
 // ---- what follows a search ---------------------------------------------------------------------
 
 void ProgramBlock::BeforeSearch() {
+    // The result of an earlier search leaves the screen; a search that finds nothing shows none.
+    results_->hide();
     main_->ClearReport();
     main_->ShowProgressPanel(true);
     main_->show();

@@ -87,6 +87,22 @@ TEST_F(ProgramBlockTest, EveryWindowReachesTheOthersThroughTheProgram) {
     EXPECT_TRUE(Find<QPushButton>(main, "BuLoadResult")->isHidden());
 }
 
+// A search that found nothing left the earlier result window on the screen.
+TEST_F(ProgramBlockTest, ASearchThatFindsNothingLeavesNoEarlierResultShown) {
+    test::TempDir tree;
+    tree.write("a/x.txt", "twins");
+    tree.write("b/y.txt", "twins");
+    ProgramBlock program(CommandLine{}, powerOff, power, screenSaver);
+    TJobForm& job = program.JobWindow();
+    job.Job().Modify([&](JobSettings& j) { j.lb_paths = {tree.folder()}; });
+    program.RunSearch(job.Settings());
+    ASSERT_TRUE(program.ResultWindow().isVisible());
+    tree.write("c/z.txt", "alone");
+    job.Job().Modify([&](JobSettings& j) { j.lb_paths = {tree.folder() + "c/"}; });
+    program.RunSearch(job.Settings());
+    EXPECT_FALSE(program.ResultWindow().isVisible());
+}
+
 // The hint look was written but never installed; Qt's own buttons stayed English in German.
 TEST_F(ProgramBlockTest, HintsAndQtsOwnDialogsFollowTheProgram) {
     ProgramBlock program(CommandLine{}, powerOff, power, screenSaver);
