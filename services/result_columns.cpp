@@ -7,7 +7,7 @@ namespace tf {
 std::array<std::string, 4> ResultColumnCaptions(int language) {
     if (language == LangGerman)
         return {"Hash / Dateiname", "Grösse (Bytes)", "Dateipfad", "Datum"};
-    return {"Hash / file name", "Size (Bytes)", "File path", "Datum"};
+    return {"Hash / file name", "Size (bytes)", "File path", "Datum"};
 }
 
 }  // namespace tf

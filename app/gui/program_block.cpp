@@ -7,6 +7,7 @@
 
 #include "services/program_folders.h"
 #include "app/gui/job_dialogs.h"
+#include "app/gui/qt_dialog_language.h"
 #include "app/gui/tf_application.h"
 #include "app/gui/tjobform.h"
 #include <QPushButton>
@@ -23,6 +24,7 @@
 #include "services/file_owner.h"
 #include "services/processlog.h"
 #include "services/gui/show_centered.h"
+#include "services/gui/tmyhint.h"
 #include "services/help.h"
 #include "services/inis.h"
 #include "services/language.h"
@@ -45,6 +47,13 @@ ProgramBlock::~ProgramBlock() = default;
 // other window.
 void ProgramBlock::Create() {
     main_ = std::make_unique<THauptform>(*this);
+    // Every hint of the program: pale blue, at most 200 pixels wide, shown after 100 ms.
+    hints_ = new TMyHint(main_.get());
+    hints_->SetHintColor(ColorFromNumber(0x00EEDEBF));
+    hints_->SetWeite(200);
+    hints_->Install(qApp);
+    TMyHint::SetHintPause(100);
+    qtLanguage_ = std::make_unique<QtDialogLanguage>();
     try {
         WriteStepLog("main", 54, "-");
         InitOSInfo();
@@ -79,7 +88,7 @@ void ProgramBlock::Create() {
 void ProgramBlock::Show() { main_->show(); }
 
 void ProgramBlock::CenterOverMain(QWidget* window) {
-    window->adjustSize();
+    // Each window keeps its own size; only its place is chosen here.
     ShowCentered(window, main_.get(), false);
     window->raise();
 }
@@ -307,6 +316,8 @@ void ProgramBlock::CloseProgram() { main_->close(); }
 // ---- what follows a search ---------------------------------------------------------------------
 
 void ProgramBlock::BeforeSearch() {
+    // The result of an earlier search leaves the screen; a search that finds nothing shows none.
+    results_->hide();
     main_->ClearReport();
     main_->ShowProgressPanel(true);
     main_->show();

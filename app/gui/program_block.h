@@ -22,6 +22,8 @@
 namespace tf {
 
 class TJobForm;
+class TMyHint;
+class QtDialogLanguage;
 class PowerOff;
 class PowerStatus;
 class ScreenSaver;
@@ -54,6 +56,8 @@ public:
     Tfileman& DeleteWindow() { return *fileman_; }
     Tmove_Dlg& MoveWindow() { return *move_; }
     Trash& RecycleBin() { return trash_; }
+    const TMyHint& Hints() const { return *hints_; }
+    const QtDialogLanguage& QtLanguage() const { return *qtLanguage_; }
     const CommandLine& Options() const { return commandLine_; }
     void Show();
     // The result of the last search that found duplicates.
@@ -159,6 +163,8 @@ private:
     ScreenSaver& screenSaver_;
     Trash& trash_;
     std::unique_ptr<JobDialogs> dialogs_;
+    TMyHint* hints_ = nullptr;  // owned by the main window
+    std::unique_ptr<QtDialogLanguage> qtLanguage_;
     std::unique_ptr<THauptform> main_;
     std::unique_ptr<Tres_dlg> results_;
     std::unique_ptr<Tpref_dlg> prefs_;

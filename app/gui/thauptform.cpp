@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
@@ -58,8 +59,8 @@ WindowTexts MainTexts() {
         .Caption("buresult", "Ergebnisse (Alt-R)", "Results (Alt-R)")
         .Caption("BuLoadResult", "Ergebnis laden", "Load result")
         .Caption("Buclose", "Schließen (F11)", "Close (F11)")
-        .Caption("lbl_settings", "<a href=\"#\">Einstellungen</a>", "<a href=\"#\">Settings</a>")
-        .Caption("HyperLabel1", "<a href=\"#\">Updates suchen</a>", "<a href=\"#\">Search Updates</a>")
+        .Caption("lbl_settings", "Einstellungen", "Settings")
+        .Caption("HyperLabel1", "Updates suchen", "Search Updates")
         .Hint("HyperLabel1", "Arbeiten Sie zu Ihrer Sicherheit immer mit der aktuellsten Version!",
               "For security reasons work always with the current available version!")
         .Hint("Image1", "Wenn Sie Hilfe benötigen, klicken Sie hier.", "Click here, if you need any help.")
@@ -196,13 +197,23 @@ void THauptform::BuildControls() {
     top->addWidget(buresult);
     top->addWidget(BuLoadResult);
     top->addStretch();
-    lbl_settings = new QLabel(central);
-    lbl_settings->setObjectName(QStringLiteral("lbl_settings"));
-    HyperLabel1 = new QLabel(central);
-    HyperLabel1->setObjectName(QStringLiteral("HyperLabel1"));
+    // Link labels: a disabled one looks disabled and takes no click, as a disabled button does.
+    const auto link = [&](const char* name) {
+        auto* l = new QLabel(central);
+        l->setObjectName(QString::fromLatin1(name));
+        l->setTextFormat(Qt::PlainText);
+        l->setCursor(Qt::PointingHandCursor);
+        l->setStyleSheet(QStringLiteral("QLabel { color: #0000ee; text-decoration: underline; }"
+                                        "QLabel:disabled { color: palette(mid); text-decoration: none; }"));
+        l->installEventFilter(this);
+        return l;
+    };
+    lbl_settings = link("lbl_settings");
+    HyperLabel1 = link("HyperLabel1");
     Image1 = new QLabel(QStringLiteral("?"), central);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setCursor(Qt::PointingHandCursor);
+    Image1->installEventFilter(this);
     top->addWidget(lbl_settings);
     top->addWidget(HyperLabel1);
     top->addWidget(Image1);
@@ -260,7 +271,10 @@ void THauptform::BuildControls() {
     bottom->addWidget(Buclose);
     layout->addLayout(bottom);
     setCentralWidget(central);
-    resize(664, 413);
+    // A single border: the client keeps its size; only minimising and the system menu.
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(664, 413);
 
     PopupHelpMenu = new QMenu(this);
     PopupHelpMenu->setObjectName(QStringLiteral("PopupHelp"));
@@ -274,26 +288,32 @@ void THauptform::BuildControls() {
     helpItem("mn_help_faq", [this] { host_.OpenFaq(); });
     helpItem("WasistneuinVersion1", [this] { host_.ShowHelpTopic(10002); });
 
-    connect(buload, &QPushButton::clicked, this, [this] {
-        WriteStepLog(kUnit, 3, "Load Job");
-        host_.ShowJobWindow();
-        hide();
-    });
-    connect(buresult, &QPushButton::clicked, this, [this] {
-        WriteStepLog(kUnit, 2, "Show results");
-        host_.ShowResults();
-    });
+    connect(buload, &QPushButton::clicked, this, &THauptform::buloadClick);
+    connect(buresult, &QPushButton::clicked, this, &THauptform::buresultClick);
     connect(BuLoadResult, &QPushButton::clicked, this, [this] { host_.LoadSavedResult(); });
     connect(Buclose, &QPushButton::clicked, this, [this] { close(); });
-    connect(lbl_settings, &QLabel::linkActivated, this, [this] {
-        WriteStepLog(kUnit, 4, "Show settings");
-        host_.ShowPreferences();
-    });
-    connect(HyperLabel1, &QLabel::linkActivated, this, [this] {
-        // The program ends for the updater only when the updater really started.
-        if (host_.StartUpdater())
-            close();
-    });
+}
+
+void THauptform::buloadClick() {
+    WriteStepLog(kUnit, 3, "Load Job");
+    host_.ShowJobWindow();
+    hide();
+}
+
+void THauptform::buresultClick() {
+    WriteStepLog(kUnit, 2, "Show results");
+    host_.ShowResults();
+}
+
+void THauptform::lbl_settingsClick() {
+    WriteStepLog(kUnit, 4, "Show settings");
+    host_.ShowPreferences();
+}
+
+void THauptform::HyperLabel1Click() {
+    // The program ends for the updater only when the updater really started.
+    if (host_.StartUpdater())
+        close();
 }
 
 void THauptform::ClearReport() {
@@ -325,6 +345,10 @@ void THauptform::Report(const ReportLine& line) { AddReportHtml(ReportHtml(line)
 void THauptform::AddReportHtml(const std::string& html) {
     if (report_.empty())
         statmemo->clear();  // the welcome text gives way to the first line of a search
+    AppendReportHtml(html);
+}
+
+void THauptform::AppendReportHtml(const std::string& html) {
     report_.push_back(html);
     statmemo->append(ShownHtml(html));
     statmemo->verticalScrollBar()->setValue(statmemo->verticalScrollBar()->maximum());
@@ -409,10 +433,26 @@ void THauptform::changeEvent(QEvent* event) {
         host_.Activated();
 }
 
+bool THauptform::eventFilter(QObject* watched, QEvent* event) {
+    // A click on the help image pops the help menu up; a click on a link label follows it.
+    if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        if (watched == Image1) {
+            PopupHelp();
+            return true;
+        }
+        if (watched == lbl_settings || watched == HyperLabel1) {
+            if (static_cast<QWidget*>(watched)->isEnabled())
+                watched == lbl_settings ? lbl_settingsClick() : HyperLabel1Click();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
 void THauptform::SetLoadResultVisible(bool visible) { BuLoadResult->setVisible(visible); }
 
 void THauptform::PopupHelp() {
-    PopupHelpMenu->popup(mapToGlobal(QPoint(Image1->x(), Image1->y() + Image1->height())));
+    PopupHelpMenu->popup(Image1->mapToGlobal(QPoint(0, Image1->height())));
 }
 
 void THauptform::keyPressEvent(QKeyEvent* event) {
@@ -421,9 +461,14 @@ void THauptform::keyPressEvent(QKeyEvent* event) {
         const bool alt = mods == Qt::AltModifier;
         const int key = event->key();
         if (key == Qt::Key_Escape) {
-            // The live flag decides: the passes clear it again, and so does every new run.
-            if (host_.Abort())
-                Report(ReportLine::Text("ID5008"));
+            // The live flag decides: the passes clear it again, and so does every new run. With no
+            // search on, the line goes below the welcome text instead of replacing it.
+            if (host_.Abort()) {
+                if (searchRunning_)
+                    Report(ReportLine::Text("ID5008"));
+                else
+                    AppendReportHtml(ReportHtml(ReportLine::Text("ID5008")));
+            }
             return;
         }
         if (key == Qt::Key_F1 || (alt && key == Qt::Key_H)) {
@@ -449,11 +494,12 @@ void THauptform::keyPressEvent(QKeyEvent* event) {
         } else if (mods == Qt::NoModifier && key == Qt::Key_1) {
             showJob();
         } else if (alt && key == Qt::Key_J) {
-            buload->click();
+            buloadClick();
         } else if (alt && key == Qt::Key_R) {
-            buresult->click();
+            // The handler itself, as for every Alt key: also before a search enabled the button.
+            buresultClick();
         } else if (alt && key == Qt::Key_S) {
-            emit lbl_settings->linkActivated(QString());
+            lbl_settingsClick();
         } else {
             QMainWindow::keyPressEvent(event);
         }

@@ -90,10 +90,16 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildControls();
     void AddReportHtml(const std::string& html);
+    void AppendReportHtml(const std::string& html);
+    void buloadClick();
+    void buresultClick();
+    void lbl_settingsClick();
+    void HyperLabel1Click();
     void PopupHelp();
 
     MainWindowHost& host_;

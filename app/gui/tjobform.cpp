@@ -452,6 +452,10 @@ void TJobForm::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (event->spontaneous())
         return;
+    // The page area is never empty: the paths come first.
+    if (grp_path->isHidden() && grp_files->isHidden() && grp_excludes->isHidden() && grp_Export->isHidden() &&
+        grp_hashes->isHidden() && grp_options->isHidden())
+        BuPathClick(BuPath);
     if (ReadRegBool(RegRoot::CurrentUser, ProgramKey, "VorthaneHint", true)) {
         host_.ShowHintTopic(this, 10062);
         WriteRegBool(RegRoot::CurrentUser, ProgramKey, "VorthaneHint", false);

@@ -73,7 +73,8 @@ QAction* MenuItem(QMenu* menu, const char* name) {
 
 void TJobForm::BuildControls() {
     setObjectName(Name("TJobForm"));
-    resize(744, 539);
+    // One size for every page, so the buttons stay where they are when the page changes.
+    setFixedSize(744, 539);
     auto* root = new QVBoxLayout(this);
 
     auto* top = new QHBoxLayout;

@@ -1,5 +1,6 @@
 #include "app/job/job_file.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <system_error>
@@ -193,7 +194,8 @@ JobSettings JobFromIni(const IniFile& ini, JobSettings j, int32_t today) {
     j.chk_export_auto = ini.ReadBool(kExports, "Auto", false);
 
     const int32_t method = ini.ReadInteger(kCalc, "Method", J::CalcMd5);
-    j.grp_calc.SetItemIndex(method < J::CalcCrc32 || method > J::CalcSha1 ? J::CalcMd5 : method);
+    // The radio group clamps: above its last item selects the last, a negative value selects none.
+    j.grp_calc.SetItemIndex(method < J::CalcCrc32 ? -1 : std::min<int32_t>(method, J::CalcSha1));
     j.chk_use_vorthane = ini.ReadBool(kCalc, "UseVorthane", true);
     j.chk_b2b = ini.ReadBool(kCalc, "UseB2B", false);
     j.chk_use_secure = ini.ReadBool(kCalc, "UseSecureIdentification", true);
@@ -210,8 +212,6 @@ JobSettings JobFromIni(const IniFile& ini, JobSettings j, int32_t today) {
     // Radio buttons set one after the other: the last one on wins, one off checks no other.
     j.MaskKind.SetChecked(J::rd_wildcards, ini.ReadBool(kFilter, "UseWildSearch", true));
     j.MaskKind.SetChecked(J::rd_regular, ini.ReadBool(kFilter, "UseRegularSearch", false));
-    if (j.MaskKind.ItemIndex() < 0)
-        j.MaskKind.SetItemIndex(J::rd_wildcards);
 
     j.chk_files_UseDates = ini.ReadBool(kFilter, "UseDates", false);
     j.DateKind.SetChecked(J::rd_access, ini.ReadBool(kFilter, "DateAccess", false));

@@ -77,4 +77,14 @@ std::optional<std::string> ParallelChecksums::Take(size_t index, const std::func
     return std::move(results_[index]);
 }
 
+bool ParallelChecksums::TakeIfDone(size_t index, std::optional<std::string>& value) {
+    if (index >= count_ || workers_.empty())
+        return false;  // one thread computes only in Take
+    std::lock_guard lock(mutex_);
+    if (states_[index] != State::Ready)
+        return false;
+    value = std::move(results_[index]);
+    return true;
+}
+
 }  // namespace tf

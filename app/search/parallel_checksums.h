@@ -30,6 +30,9 @@ public:
     // on whichever thread, is thrown here.
     std::optional<std::string> Take(size_t index, const std::function<void()>& idle);
 
+    // After Esc: whether item Index was computed before the stop, without waiting; its result in Value.
+    bool TakeIfDone(size_t index, std::optional<std::string>& value);
+
     // Worker threads for a pass over Count files on this machine.
     static unsigned ThreadsFor(size_t count);
 

@@ -343,11 +343,24 @@ void Search::SearchStart(FileWalker& walker) {
             ParallelChecksums pool(batch.size(), compute,
                                    reader_.ThreadSafe() ? ParallelChecksums::ThreadsFor(batch.size()) : 1,
                                    data_.AbortFlag);
-            for (size_t i = 0; i < batch.size() && !data_.AbortFlag; ++i) {
-                auto checksum = pool.Take(i, [this] { observer_.Pump(); });
+            // After Esc the files whose checksums are done are still taken, in walk order up to the first
+            // one not done, as a single thread stopped a little earlier would have left them.
+            bool stopped = false;
+            for (size_t i = 0; i < batch.size(); ++i) {
+                stopped = stopped || data_.AbortFlag;
+                std::optional<std::string> checksum;
+                if (stopped) {
+                    if (!pool.TakeIfDone(i, checksum))
+                        break;
+                } else {
+                    checksum = pool.Take(i, [this] { observer_.Pump(); });
+                    if (!checksum && data_.AbortFlag && !pool.TakeIfDone(i, checksum))
+                        break;  // Esc came while waiting: this one was not computed
+                }
                 Candidate& c = batch[i];
                 if (!checksum) {
-                    NoteUnreadableFile(data_, c.File.Path());
+                    if (!stopped)
+                        NoteUnreadableFile(data_, c.File.Path());
                     continue;
                 }
                 Datei record;

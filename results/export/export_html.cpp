@@ -94,7 +94,7 @@ ExportOutcome ExportHtml(const ExportSnapshot& snap, ExportGauge& gauge) {
                  "<th height=\"17px\" align=center bgcolor=\"yellow\" width=\"105px\">Datum</th></tr>");
     else
         out.Line("<th height=\"17px\" align=left colspan=\"2\" bgcolor=\"yellow\" width=\"200px\">Hash / file name</th>"
-                 "<th height=\"17px\" align=right bgcolor=\"yellow\" width=\"95px\">Size (Bytes)</th>"
+                 "<th height=\"17px\" align=right bgcolor=\"yellow\" width=\"95px\">Size (bytes)</th>"
                  "<th height=\"17px\" align=left bgcolor=\"yellow\" width=\"306px\">File path</th>"
                  "<th height=\"17px\" align=center bgcolor=\"yellow\" width=\"105px\">Date</th></tr>");
 

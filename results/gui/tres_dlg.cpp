@@ -31,6 +31,7 @@
 #include "results/saved_result.h"
 #include "results/tree_cells.h"
 #include "services/file_owner.h"
+#include "services/gui/window_placement.h"
 #include "services/gui/window_translator.h"
 #include "services/inis.h"
 #include "services/language.h"
@@ -699,6 +700,11 @@ void Tres_dlg::FocusWindowChanged(QWindow* window) {
 bool Tres_dlg::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate)
         FormActivate();
+    if (event->type() == QEvent::Show && !event->spontaneous()) {
+        // Every showing puts the window in the middle of its screen, whoever placed it before.
+        winId();
+        move(CentredOnScreenOf(frameGeometry().size(), frameGeometry().center()));
+    }
     return QMainWindow::event(event);
 }
 

@@ -3,8 +3,11 @@
 #include <QDialog>
 #include <QEvent>
 #include <QEventLoop>
+#include <QLayout>
 #include <QPointer>
 #include <QWidget>
+
+#include "services/gui/window_placement.h"
 
 namespace tf {
 
@@ -31,13 +34,19 @@ private:
 void ShowCentered(QWidget* form, QWidget* over, bool modal) {
     if (!form || !over)
         return;
-    // A window's frame is known only once its native window exists.
+    // A window's frame is known only once its native window exists, and its size once its layout ran.
+    form->ensurePolished();
+    if (QLayout* layout = form->layout())
+        layout->activate();
     if (form->isWindow())
         form->winId();
     const QRect outer = over->frameGeometry();
     const QSize size = form->frameGeometry().size();
-    // C++ division truncates towards zero, as the placement asks.
-    form->move(outer.left() + (outer.width() - size.width()) / 2, outer.top() + (outer.height() - size.height()) / 2);
+    // C++ division truncates towards zero, as the placement asks; a window larger than the one it is
+    // centred over is moved in until it is fully on that window's screen.
+    const int64_t left = int64_t{outer.left()} + (int64_t{outer.width()} - size.width()) / 2;
+    const int64_t top = int64_t{outer.top()} + (int64_t{outer.height()} - size.height()) / 2;
+    form->move(InsideScreenOf(left, top, size, outer.center()));
     if (!modal) {
         form->show();
         return;

@@ -3,12 +3,14 @@
 #include <QGuiApplication>
 #include <cstdio>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -46,6 +48,35 @@
 namespace tf {
 
 namespace {
+
+// Each column at least as wide as its caption in the language shown.
+void FitGridColumns(QTableWidget* grid, std::initializer_list<int> least) {
+    QHeaderView* header = grid->horizontalHeader();
+    int column = 0;
+    for (const int width : least) {
+        const QTableWidgetItem* item = grid->horizontalHeaderItem(column);
+        const int margin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 8;
+        const int needed = item ? header->fontMetrics().horizontalAdvance(item->text()) + margin : 0;
+        grid->setColumnWidth(column, std::max(width, needed));
+        ++column;
+    }
+}
+
+// A caption too wide for its place is broken at blanks into lines of at most Width pixels.
+void WrapToWidth(QAbstractButton* button, int width) {
+    const QFontMetrics metrics(button->font());
+    QString wrapped, line;
+    for (const QString& word : button->text().simplified().split(QLatin1Char(' '))) {
+        const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+        if (!line.isEmpty() && metrics.horizontalAdvance(longer) > width) {
+            wrapped += line + QLatin1Char('\n');
+            line = word;
+        } else {
+            line = longer;
+        }
+    }
+    button->setText(wrapped + line);
+}
 
 const char* const GermanName = "Deutsch (Deutschland)";
 const char* const EnglishName = "English (United States)";
@@ -217,6 +248,7 @@ Tpref_dlg::Tpref_dlg(PreferencesHost& host, QWidget* parent) : QWidget(parent), 
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     BuildPages();
+    setFixedSize(592, 365);
     lang_ = new WindowTranslator(this, PrefTexts());
     connect(lang_, &WindowTranslator::languageApplied, this, [this] { ApplyLanguageTexts(); });
     lang_->Apply();
@@ -353,6 +385,7 @@ void Tpref_dlg::BuildPages() {
     buhelprevision = Named(new QPushButton(grp_revision), "buhelprevision");
     {
         auto* l = new QHBoxLayout(grp_revision);
+        l->setContentsMargins(6, 2, 6, 2);
         l->addWidget(lbl_revision);
         l->addWidget(revspin);
         l->addWidget(sLabel8);
@@ -370,6 +403,8 @@ void Tpref_dlg::BuildPages() {
     BuPriorAdd = Named(new QPushButton(grp_newpriority), "BuPriorAdd");
     {
         auto* l = new QFormLayout(grp_newpriority);
+        l->setContentsMargins(6, 2, 6, 4);
+        l->setVerticalSpacing(3);
         l->addRow(lbl_prioredit, prioredit);
         l->addRow(lbl_spinprior, spinprior);
         l->addRow(BuPriorAdd);
@@ -383,10 +418,12 @@ void Tpref_dlg::BuildPages() {
     BuPriorDelete = Named(new QPushButton(grp_priorities), "BuPriorDelete");
     {
         auto* l = new QGridLayout(grp_priorities);
-        l->addWidget(checkpriority, 0, 0, 1, 2);
+        l->setContentsMargins(6, 2, 6, 4);
+        l->setVerticalSpacing(2);
+        l->addWidget(checkpriority, 0, 0);
+        l->addWidget(BuPriorDelete, 0, 1, Qt::AlignRight);
         l->addWidget(grp_newpriority, 1, 0);
         l->addWidget(priorgrid, 1, 1);
-        l->addWidget(BuPriorDelete, 2, 1, Qt::AlignRight);
     }
     chk_XMLtoZIP = check(xml, "chk_XMLtoZIP", false);
     chk_ZIPtoSFX = check(xml, "chk_ZIPtoSFX", true);
@@ -443,7 +480,17 @@ void Tpref_dlg::BuildPages() {
         l->addStretch(1);
     }
 
+    // The pages share 592 by 365 pixels with the buttons: room is made by tighter margins.
+    for (int i = 0; i < PageControl1->count(); ++i)
+        if (QLayout* l = PageControl1->widget(i)->layout()) {
+            l->setContentsMargins(8, 6, 8, 6);
+            l->setSpacing(4);
+        }
+    for (QTableWidget* grid : {priorgrid, syslist})
+        grid->setMinimumSize(0, 0);
     auto* main = new QVBoxLayout(this);
+    main->setContentsMargins(6, 6, 6, 6);
+    main->setSpacing(4);
     main->addWidget(PageControl1, 1);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(Buhelp);
@@ -480,10 +527,8 @@ void Tpref_dlg::ApplyLanguageTexts() {
     header(syslist, "syslist");
     if (isVisible())
         FillSystemGrid();
-    // The texts of the other language may need more room.
-    setMinimumSize(0, 0);
-    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    setFixedSize(sizeHint().expandedTo(QSize(592, 365)));
+    FitGridColumns(priorgrid, {94, 50});
+    WrapToWidth(chk_var_exportnames, 520);
 }
 
 void Tpref_dlg::StartTipsTurnedOff() {

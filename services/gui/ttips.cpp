@@ -83,7 +83,7 @@ Ttips::Ttips(TipsHost& host, QWidget* parent) : QDialog(parent), host_(host) {
 
     lang_ = new WindowTranslator(this, TipsTexts());
     lang_->Apply();
-    resize(QSize(410, 214).expandedTo(sizeHint()));
+    setFixedSize(410, 214);
 }
 
 Ttips::~Ttips() = default;

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <chrono>
+#include <thread>
 
 #include <algorithm>
 #include <filesystem>
@@ -263,6 +265,30 @@ TEST_F(SearchTest, EscDuringThePlainScanShowsWhatWasTaken) {
     EXPECT_EQ(observer.Count("ID5006"), 2);  // the third folder is not scanned
     EXPECT_EQ(GroupNames(), (std::vector<std::vector<std::string>>{{"a", "b"}}));
     EXPECT_EQ(observer.Count("ID5027"), 1);
+}
+
+// Esc dropped every file of the batch in flight after the one being taken, although its checksum
+// was done: what was hashed before the stop is kept, in walk order.
+TEST_F(SearchTest, EscDuringThePlainScanKeepsTheFilesAlreadyHashed) {
+    for (int i = 0; i < 300; ++i)
+        dir.write("f" + std::to_string(1000 + i), "the same");
+    job.lb_paths = {dir.folder()};
+    job.chk_use_vorthane = false;
+    reader = &SystemFileReader();
+    bool pressed = false;
+    observer.onPump = [&] {
+        if (!pressed && Running().Data().FileCount == 100) {
+            pressed = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the workers finish the batch
+            Running().Abort();
+        }
+    };
+    Run();
+    ASSERT_TRUE(pressed);
+    // The first batch of 256 files was hashed in full; the next one was never started.
+    const auto groups = GroupNames();
+    ASSERT_EQ(groups.size(), 1u);
+    EXPECT_EQ(groups[0].size(), 256u);
 }
 
 TEST_F(SearchTest, EscDuringTheSizePassEndsWithoutReport) {

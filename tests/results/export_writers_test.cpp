@@ -276,9 +276,10 @@ TEST_F(ExportWriters, XlsRecordsAreLaidOutAsTheFormatWants) {
     const ExportOutcome xls = ExportXls(Path("results.xls"), snap, NoGauge());
     ASSERT_TRUE(xls.Written);
     const std::string b = ReadFileBytes(xls.FileName);
-    ASSERT_GT(b.size(), 16u);
-    EXPECT_EQ(b.substr(0, 12), std::string("\x09\x08\x08\x00\x00\x00\x10\x00\x00\x00\x00\x00", 12));
-    EXPECT_EQ(b.substr(12, 6), std::string("\x42\x00\x02\x00\xE4\x04", 6));  // code page 1252
+    ASSERT_GT(b.size(), 20u);
+    // The workbook's BOF, version 8 (Unicode texts), then the code page UTF-16.
+    EXPECT_EQ(b.substr(0, 8), std::string("\x09\x08\x10\x00\x00\x06\x05\x00", 8));
+    EXPECT_EQ(b.substr(20, 6), std::string("\x42\x00\x02\x00\xB0\x04", 6));
     EXPECT_EQ(b.substr(b.size() - 4), std::string("\x0A\x00\x00\x00", 4));
     // The size 1000 of row 5 as an RK integer: 1000 * 4 + 2.
     const std::string rk("\x7E\x02\x0A\x00\x05\x00\x02\x00\x00\x00\xA2\x0F\x00\x00", 14);
@@ -287,13 +288,44 @@ TEST_F(ExportWriters, XlsRecordsAreLaidOutAsTheFormatWants) {
     EXPECT_NE(b.find(std::string("\x03\x02\x0E\x00\x08\x00\x02\x00\x00\x00", 10)), std::string::npos);
 
     std::string walk;  // the record types in order
-    for (size_t at = 0; at + 4 <= b.size(); at += 4 + U16(b, at + 2))
+    size_t sheetAt = 0;
+    for (size_t at = 0; at + 4 <= b.size(); at += 4 + U16(b, at + 2)) {
         walk += std::to_string(U16(b, at)) + " ";
-    // BOF, CODEPAGE, seven title labels, group 1 (label), two files (label, RK, label, label), group 2,
-    // a file with a NUMBER twice, EOF.
-    const std::string expected = "2057 66 516 516 516 516 516 516 516 516 516 638 516 516 516 638 516 516 516 "
-                                 "516 515 516 516 516 515 516 516 10 ";
+        if (U16(b, at) == 0x0085)
+            sheetAt = U16(b, at + 4) | size_t{U16(b, at + 6)} << 16;
+    }
+    // Workbook: BOF, CODEPAGE, BOUNDSHEET, SST, EOF; sheet: BOF, seven title labels, group 1 (label),
+    // two files (label, RK, label, label), group 2, a file with a NUMBER twice, EOF.
+    const std::string expected = "2057 66 133 252 10 2057 253 253 253 253 253 253 253 253 253 638 253 253 253 638 253 253 253 "
+                                 "253 515 253 253 253 515 253 253 10 ";
     EXPECT_EQ(walk, expected);
+    ASSERT_LT(sheetAt + 8, b.size());
+    EXPECT_EQ(b.substr(sheetAt, 8), std::string("\x09\x08\x10\x00\x00\x06\x10\x00", 8));  // the sheet's BOF
+}
+
+// The shared table goes on in CONTINUE records past 8224 bytes without cutting a character in two.
+TEST(XlsStrings, ALargeTableContinuesBetweenCharacters) {
+    XlsStrings strings;
+    std::string emojis;
+    for (int i = 0; i < 3000; ++i)
+        emojis += "\U0001F600";
+    EXPECT_EQ(strings.Add("a"), 0u);
+    EXPECT_EQ(strings.Add(emojis), 1u);
+    EXPECT_EQ(strings.Add("a"), 0u);  // once in the table
+    std::string b;
+    strings.Write(b);
+    std::vector<std::pair<uint16_t, std::string>> records;
+    for (size_t at = 0; at + 4 <= b.size(); at += 4 + U16(b, at + 2))
+        records.emplace_back(U16(b, at), b.substr(at + 4, U16(b, at + 2)));
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].first, 0x00FC);
+    EXPECT_EQ(records[1].first, 0x003C);
+    EXPECT_LE(records[0].second.size(), 8224u);
+    EXPECT_EQ(U16(records[0].second, 0), 3u);  // cells naming a text
+    EXPECT_EQ(U16(records[0].second, 4), 2u);  // texts
+    EXPECT_EQ(records[1].second[0], '\1');     // the rest of the text begins with its flags again
+    const uint16_t first = U16(records[1].second, 1);
+    EXPECT_TRUE(first >= 0xD800 && first < 0xDC00) << "a pair was cut";
 }
 
 TEST_F(ExportWriters, XlsReadsBackWithAnIndependentReader) {
@@ -317,9 +349,69 @@ TEST_F(ExportWriters, XlsReadsBackWithAnIndependentReader) {
         "|Tom & Jerry <1>.txt|1000.0|/data/M\u00FCller/|05.03.2026 14:30:15\n"
         "|say \"hi\";now.txt|1000.0|/data/plain/|02.01.2025\n"
         "E4D909C290D0FB1CA068FFADDF22CBD0||||\n"
-        "|Gr\u00FC\u00DFe.doc|536870912.0|/home/u/?/|24.12.2024 08:05:09\n"
+        "|Gr\u00FC\u00DFe.doc|536870912.0|/home/u/\u4E2D/|24.12.2024 08:05:09\n"
         "|x.doc|536870912.0|/proc/x/|01.07.2023 23:59:59\n");
     EXPECT_EQ(read.Out.toStdString(), expected.toStdString());
+}
+
+// Names outside code page 1252 came back as "???": each reader shows them as they are on disk.
+TEST_F(ExportWriters, XlsKeepsNamesOutsideEveryCodePage) {
+    const std::vector<std::string> names = {"\u65E5\u672C\u8A9E.txt", "\U0001F600 smile.png", "Gr\u00FC\u00DFe \u00C4rger.doc"};
+    snap.Groups.resize(1);
+    snap.Groups[0].Files.resize(1);
+    ExportFile file = snap.Groups[0].Files[0];
+    snap.Groups[0].Files.clear();
+    for (const auto& name : names) {
+        file.Data.Name = name;
+        file.Folder = "/data/\u5199\u771F/";
+        snap.Groups[0].Files.push_back(file);
+    }
+    ASSERT_TRUE(ExportXls(Path("names.xls"), snap, NoGauge()).Written);
+    std::string expected;
+    for (const auto& name : names)
+        expected += name + "|/data/\u5199\u771F/\n";
+
+    const QString python = FindProgram(QStringLiteral("python3"), {QStringLiteral("/usr/bin/python3")});
+    if (!python.isEmpty() && RunProgram(python, {QStringLiteral("-c"), QStringLiteral("import xlrd")}).Ok) {
+        const QString script = QStringLiteral(
+            "import sys, xlrd\n"
+            "s = xlrd.open_workbook(sys.argv[1], logfile=open('/dev/null', 'w')).sheet_by_index(0)\n"
+            "sys.stdout.buffer.write(''.join(s.cell_value(r, 1) + '|' + s.cell_value(r, 3) + '\\n' for r in range(5, s.nrows)).encode())\n");
+        const RunResult read = RunProgram(python, {QStringLiteral("-c"), script, QString::fromStdString(Path("names.xls"))});
+        ASSERT_TRUE(read.Ok) << read.Err.toStdString();
+        EXPECT_EQ(read.Out.toStdString(), expected) << "xlrd";
+    }
+    const QString office = FindProgram(QStringLiteral("soffice"), {QStringLiteral("/usr/bin/soffice")});
+    if (office.isEmpty())
+        GTEST_SKIP() << "LibreOffice (Debian package libreoffice-calc-nogui) is not installed";
+    // Its own profile in the test's folder, so that no user's settings are read or written.
+    const RunResult converted = RunProgram(
+        office, {QStringLiteral("-env:UserInstallation=file://") + QString::fromStdString(dir.folder()) + QStringLiteral("lo"),
+                 QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("csv:Text - txt - csv (StarCalc):124,34,76"),
+                 QStringLiteral("--outdir"), QString::fromStdString(dir.folder()), QString::fromStdString(Path("names.xls"))});
+    ASSERT_TRUE(converted.Ok) << converted.Err.toStdString();
+    std::string csv = ReadFileBytes(Path("names.csv"));
+    std::string got;
+    size_t line = 0;
+    for (size_t at = 0; at < csv.size();) {
+        const size_t end = csv.find('\n', at);
+        const std::string row = csv.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        at = end == std::string::npos ? csv.size() : end + 1;
+        if (line++ < 5)
+            continue;
+        // Columns: hash|name|size|folder|date.
+        std::vector<std::string> cells;
+        for (size_t from = 0;;) {
+            const size_t bar = row.find('|', from);
+            cells.push_back(row.substr(from, bar == std::string::npos ? std::string::npos : bar - from));
+            if (bar == std::string::npos)
+                break;
+            from = bar + 1;
+        }
+        if (cells.size() >= 4)
+            got += cells[1] + "|" + cells[3] + "\n";
+    }
+    EXPECT_EQ(got, expected) << "LibreOffice";
 }
 
 TEST_F(ExportWriters, XlsOfATreeTooLargeForItsRowsFailsWithoutOverwritingRows) {
@@ -333,10 +425,18 @@ TEST_F(ExportWriters, XlsOfATreeTooLargeForItsRowsFailsWithoutOverwritingRows) {
     const ExportOutcome xls = ExportXls(Path("results.xls"), big, NoGauge());
     EXPECT_FALSE(xls.Written);
     const std::string b = ReadFileBytes(xls.FileName);
-    // The rows that fit are kept, the last in row 65535; no node went to row 0 again.
-    const std::string lastLabel = std::string("\x04\x02\x0D\x00\xFF\xFF\x00\x00\x00\x00\x05\x00", 12) + "65531";
+    // The rows that fit are kept, the last in row 65535 naming text 7 + 65531 (after the seven title
+    // texts); no node went to row 0 again.
+    const std::string lastLabel("\xFD\x00\x0A\x00\xFF\xFF\x00\x00\x00\x00\x02\x00\x01\x00", 14);
     EXPECT_NE(b.find(lastLabel), std::string::npos);
-    EXPECT_EQ(b.find("65532"), std::string::npos);
+    const auto units = [](const char* text) {
+        std::string u;
+        for (const char* c = text; *c; ++c)
+            u += std::string(1, *c) + '\0';
+        return u;
+    };
+    EXPECT_NE(b.find(units("65531")), std::string::npos);
+    EXPECT_EQ(b.find(units("65532")), std::string::npos);
     EXPECT_EQ(b.substr(b.size() - 4), std::string("\x0A\x00\x00\x00", 4));
 }
 

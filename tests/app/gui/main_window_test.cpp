@@ -5,6 +5,10 @@
 #include <QScreen>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTextBrowser>
 #include <QPushButton>
 #include <algorithm>
 #include <filesystem>
@@ -193,6 +197,8 @@ class KeyHost final : public MainWindowHost {
 public:
     bool flag = false;
     int stops = 0;
+    int results = 0;
+    int preferences = 0;
     void StartUp() override {}
     void Activated() override {}
     bool CloseQuery() override { return true; }
@@ -206,9 +212,9 @@ public:
     void ShowJobWindow() override {}
     void JobLoadCommand() override {}
     void JobNewCommand() override {}
-    void ShowResults() override {}
+    void ShowResults() override { ++results; }
     void LoadSavedResult() override {}
-    void ShowPreferences() override {}
+    void ShowPreferences() override { ++preferences; }
     void ShowHelpTopic(int) override {}
     void OpenFaq() override {}
     bool StartUpdater() override { return false; }
@@ -226,6 +232,47 @@ TEST_F(MainWindowTest, EscStopsAgainOnceTheFlagWasCleared) {
     QApplication::sendEvent(&window, &esc);
     EXPECT_EQ(host.stops, 2);
     EXPECT_EQ(window.ReportLines().size(), 2u);  // one ID5008 line per stop
+}
+
+// Esc with nothing running said so once and wiped the welcome text; Alt+R did nothing before a
+// search had enabled the results button; a link stayed usable while a search ran.
+TEST_F(MainWindowTest, KeysAndLinksDoWhatTheMainWindowPromises) {
+    KeyHost host;
+    THauptform window(host);
+    window.show();
+    auto* memo = window.findChild<QTextBrowser*>(QStringLiteral("statmemo"));
+    const QString welcome = memo->toPlainText();
+    ASSERT_FALSE(welcome.isEmpty());
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&window, &esc);
+    QApplication::sendEvent(&window, &esc);
+    EXPECT_EQ(window.ReportLines().size(), 1u);
+    EXPECT_TRUE(memo->toPlainText().startsWith(welcome));
+    EXPECT_GT(memo->toPlainText().size(), welcome.size());
+
+    QKeyEvent altR(QEvent::KeyPress, Qt::Key_R, Qt::AltModifier);
+    QApplication::sendEvent(&window, &altR);
+    EXPECT_EQ(host.results, 1);
+
+    // The help image pops its menu up; a busy window's links take no click.
+    auto* image = window.findChild<QLabel*>(QStringLiteral("Image1"));
+    QMouseEvent press(QEvent::MouseButtonRelease, QPointF(2, 2), image->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
+                      Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(image, &press);
+    EXPECT_TRUE(window.findChild<QMenu*>(QStringLiteral("PopupHelp"))->isVisible());
+    window.findChild<QMenu*>(QStringLiteral("PopupHelp"))->hide();
+    auto* settings = window.findChild<QLabel*>(QStringLiteral("lbl_settings"));
+    window.SetButtonsBusy(true);
+    EXPECT_FALSE(settings->isEnabled());
+    EXPECT_FALSE(window.findChild<QLabel*>(QStringLiteral("HyperLabel1"))->isEnabled());
+    QKeyEvent altS(QEvent::KeyPress, Qt::Key_S, Qt::AltModifier);
+    QApplication::sendEvent(&window, &altS);
+    EXPECT_EQ(host.preferences, 0);
+    window.SetButtonsBusy(false);
+    QMouseEvent click(QEvent::MouseButtonRelease, QPointF(2, 2), settings->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
+                      Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(settings, &click);
+    EXPECT_EQ(host.preferences, 1);
 }
 
 // Stored positions at the limits of a 32-bit value overflowed the placement; one off every screen

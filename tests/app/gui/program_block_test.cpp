@@ -2,11 +2,15 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
+#include <QStyle>
 #include <QPushButton>
 #include <QTabWidget>
 
 #include "services/program_folders.h"
 #include "app/gui/program_block.h"
+#include "app/gui/qt_dialog_language.h"
+#include "services/gui/tmyhint.h"
 #include "app/gui/tjobform.h"
 #include "results/export/export_snapshot.h"
 #include "services/language.h"
@@ -84,6 +88,40 @@ TEST_F(ProgramBlockTest, EveryWindowReachesTheOthersThroughTheProgram) {
     messages.Script({mrYes});
     program.ResultWindow().mn_deltreedataClick();
     EXPECT_TRUE(Find<QPushButton>(main, "BuLoadResult")->isHidden());
+}
+
+// A search that found nothing left the earlier result window on the screen.
+TEST_F(ProgramBlockTest, ASearchThatFindsNothingLeavesNoEarlierResultShown) {
+    test::TempDir tree;
+    tree.write("a/x.txt", "twins");
+    tree.write("b/y.txt", "twins");
+    ProgramBlock program(CommandLine{}, powerOff, power, screenSaver, trash);
+    TJobForm& job = program.JobWindow();
+    job.Job().Modify([&](JobSettings& j) { j.lb_paths = {tree.folder()}; });
+    program.RunSearch(job.Settings());
+    ASSERT_TRUE(program.ResultWindow().isVisible());
+    tree.write("c/z.txt", "alone");
+    job.Job().Modify([&](JobSettings& j) { j.lb_paths = {tree.folder() + "c/"}; });
+    program.RunSearch(job.Settings());
+    EXPECT_FALSE(program.ResultWindow().isVisible());
+}
+
+// The hint look was written but never installed; Qt's own buttons stayed English in German.
+TEST_F(ProgramBlockTest, HintsAndQtsOwnDialogsFollowTheProgram) {
+    ProgramBlock program(CommandLine{}, powerOff, power, screenSaver, trash);
+    EXPECT_EQ(program.Hints().HintColor(), QColor(0xBF, 0xDE, 0xEE));
+    EXPECT_EQ(program.Hints().Weite(), 200);
+    EXPECT_EQ(QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay), 100);
+
+    SetActiveLanguage(LangGerman);
+    if (!QFile::exists(QtDialogLanguage::TranslationsFolder() + QStringLiteral("/qtbase_de.qm")))
+        GTEST_SKIP() << "Qt's translations (Debian package qt6-translations-l10n) are not installed";
+    EXPECT_TRUE(program.QtLanguage().Installed());
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Abbrechen"));
+    SetActiveLanguage(LangEnglish);
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
+    SetActiveLanguage(LangGerman);
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Abbrechen"));
 }
 
 // The export named the job window's method as it stood, not the one the search used.

@@ -10,6 +10,9 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+#include <QScreen>
+
 #include "services/language.h"
 #include "services/reghelp.h"
 #include "services/restore_points.h"
@@ -62,7 +65,7 @@ TEST_F(TfilemanTest, ControlsTextsAndTheCountInBothLanguages) {
     for (int i = 0; i < 1234; ++i)
         files.Add("f/" + std::to_string(i), "x", i % 2 == 0);
     QWidget results;
-    results.setGeometry(100, 100, 900, 700);
+    results.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());  // a centred dialog stays on it
     results.show();
     dlg.Open(&results);
     EXPECT_TRUE(dlg.isVisible());

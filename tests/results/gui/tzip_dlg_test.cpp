@@ -10,6 +10,9 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+#include <QScreen>
+
 #include "platform/power_off.h"
 #include "results/gui/tcompprog.h"
 #include "results/gui/tdirectorylistboxex.h"
@@ -147,7 +150,7 @@ TEST_F(TzipDlg, ControlsTextsAndSettingsInBothLanguages) {
     Control<QPushButton>(dlg, "BuHelpSQX")->click();
     EXPECT_EQ(host.topics, (std::vector<int>{10028, 10019}));
     QWidget caller;
-    caller.setGeometry(100, 100, 1200, 900);
+    caller.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());  // a centred dialog stays on it
     caller.show();
     dlg.ShowCenteredOver(&caller);
     EXPECT_TRUE(dlg.isVisible());

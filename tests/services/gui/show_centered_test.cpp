@@ -1,6 +1,8 @@
 #include "services/gui/show_centered.h"
 
 #include <QDialog>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -8,7 +10,8 @@
 namespace tf {
 namespace {
 
-TEST(ShowCentered, CentresOverTheOuterBoundsWithoutClamping) {
+// Centred over the other window, then moved in until it is fully on the screen.
+TEST(ShowCentered, CentresOverTheOuterBoundsInsideTheScreen) {
     struct Case {
         const char* name;
         QRect over;
@@ -18,9 +21,10 @@ TEST(ShowCentered, CentresOverTheOuterBoundsWithoutClamping) {
     const Case cases[] = {
         {"smaller", QRect(100, 200, 400, 300), QSize(200, 100), QPoint(200, 300)},
         {"odd difference", QRect(100, 200, 401, 301), QSize(200, 100), QPoint(200, 300)},
-        // larger: above and left of the window's corner; -201 / 2 truncates to -100
-        {"larger", QRect(100, 100, 400, 300), QSize(700, 501), QPoint(-50, 0)},
-        {"off screen", QRect(0, 0, 100, 100), QSize(301, 300), QPoint(-100, -100)},
+        // larger: -201 / 2 truncates to -100, giving (-50, 0); the left edge stops at the screen's
+        {"larger", QRect(100, 100, 400, 300), QSize(700, 501), QPoint(0, 0)},
+        {"off screen", QRect(0, 0, 100, 100), QSize(301, 300), QPoint(0, 0)},
+        {"off the right edge", QRect(700, 100, 100, 100), QSize(300, 100), QPoint(-1, 100)},  // at the edge
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -32,7 +36,10 @@ TEST(ShowCentered, CentresOverTheOuterBoundsWithoutClamping) {
         form.resize(c.form);
         ShowCentered(&form, &over, false);
         EXPECT_TRUE(form.isVisible());
-        EXPECT_EQ(form.frameGeometry().topLeft(), c.expected);
+        QPoint expected = c.expected;
+        if (expected.x() == -1)
+            expected.setX(QGuiApplication::primaryScreen()->availableGeometry().right() + 1 - form.frameGeometry().width());
+        EXPECT_EQ(form.frameGeometry().topLeft(), expected);
     }
 }
 
