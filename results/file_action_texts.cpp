@@ -81,7 +81,7 @@ std::string FailureList(const std::vector<FailedFile>& failures, int language, s
         return lines;
     // A list too long for the text goes whole into the details; the text says how long it is.
     details = std::move(lines);
-    const std::string count = FormatThousands(".", static_cast<int64_t>(failures.size()));
+    const std::string count = FormatThousandsShown(static_cast<int64_t>(failures.size()));
     return language == 1 ? count + " Dateien, in der Liste darunter.\r\n" : count + " files, in the list below.\r\n";
 }
 
@@ -93,12 +93,12 @@ bool RunComplete(const ActionReport& report) { return report.End == RunEnd::Done
 
 std::string UnfinishedRunText(const ActionReport& report, size_t total, int language, bool bytes, std::string& details) {
     const bool de = language == 1;
-    const std::string handled = FormatThousands(".", report.Handled);
-    const std::string all = FormatThousands(".", static_cast<int64_t>(total));
+    const std::string handled = FormatThousandsShown(report.Handled);
+    const std::string all = FormatThousandsShown(static_cast<int64_t>(total));
     std::string text = de ? handled + " von " + all + " Dateien verarbeitet" : handled + " of " + all + " files processed";
     if (bytes)
-        text += de ? ", " + FormatThousands(".", report.HandledBytes) + " Bytes freigegeben."
-                   : ", " + FormatThousands(".", report.HandledBytes) + " bytes released.";
+        text += de ? ", " + FormatThousandsShown(report.HandledBytes) + " Bytes freigegeben."
+                   : ", " + FormatThousandsShown(report.HandledBytes) + " bytes released.";
     else
         text += ".";
     text += "\r\n";

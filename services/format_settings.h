@@ -27,7 +27,12 @@ struct FormatSettings {
 };
 
 FormatSettings GermanFormatSettings();
+// The program's English formats, as they stand where the system names no locale of its own.
 FormatSettings EnglishFormatSettings();
+// What the English interface shows: the system's short date and long time formats and its separators,
+// from the locale of LC_ALL, else LC_TIME for dates and LC_NUMERIC for numbers, else LANG; for the
+// C and POSIX locales the program's English formats.
+FormatSettings SystemFormatSettings();
 
 // The formats in force; the language service switches them.
 const FormatSettings& CurrentFormat();

@@ -44,7 +44,7 @@ bool GermanActive() { return State().active == LangGerman; }
 void SetActiveLanguage(int language) {
     auto& s = State();
     s.active = language == LangGerman ? LangGerman : LangEnglish;
-    SetCurrentFormat(s.active == LangGerman ? GermanFormatSettings() : EnglishFormatSettings());
+    SetCurrentFormat(s.active == LangGerman ? GermanFormatSettings() : SystemFormatSettings());
     const auto listeners = s.listeners;  // a listener may remove itself
     for (const auto& [id, listener] : listeners)
         listener(s.active);

@@ -38,6 +38,10 @@ std::string FormatThousands(const std::string& separator, int64_t value) {
     return out;
 }
 
+std::string FormatThousandsShown(int64_t value) {
+    return FormatThousands(std::string(1, CurrentFormat().ThousandSeparator), value);
+}
+
 std::string BoolToText(bool value) { return value ? "TRUE" : "FALSE"; }
 
 // ---- questions to the system --------------------------------------------------------------------

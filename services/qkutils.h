@@ -10,6 +10,8 @@ class PowerOff;
 // Decimal digits of Value with Separator between groups of three, at most four separators
 // (from 10^15 on the first group is longer); values below 1000, negative ones included, stay ungrouped.
 std::string FormatThousands(const std::string& separator, int64_t value);
+// The same with the thousands separator of the formats in force, for figures a window shows.
+std::string FormatThousandsShown(int64_t value);
 
 // "TRUE" or "FALSE".
 std::string BoolToText(bool value);

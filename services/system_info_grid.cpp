@@ -51,11 +51,11 @@ std::vector<std::string> SystemInfoValues(const SystemInfoSources& s) {
     v.push_back(MemoryKBytesText(m.AvailPhys, sep));
     // The C library's allocator: free bytes it holds; it keeps no error code.
     const struct mallinfo2 heap = ::mallinfo2();
-    v.push_back(FormatThousands(".", static_cast<int64_t>(heap.fordblks)) + " Bytes");
+    v.push_back(FormatThousandsShown(static_cast<int64_t>(heap.fordblks)) + " Bytes");
     v.push_back("-");
-    v.push_back(FormatThousands(".", static_cast<int64_t>(m.TotalPageFile)) + " kBytes");
+    v.push_back(FormatThousandsShown(static_cast<int64_t>(m.TotalPageFile)) + " kBytes");
     v.push_back(std::to_string(m.MemoryLoad) + " %");
-    v.push_back(FormatThousands(".", static_cast<int64_t>(m.AvailVirtual)) + " kBytes");
+    v.push_back(FormatThousandsShown(static_cast<int64_t>(m.AvailVirtual)) + " kBytes");
     v.push_back(s.ExportFolder);
     return v;
 }

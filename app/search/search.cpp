@@ -68,6 +68,7 @@ bool Search::ClearData() {
         data_.Clear(TickCount());
         data_.ResultCount = 0;
         takenFiles_.clear();
+        countedExcluded_.clear();
         observer_.SetStaticFile({});
         observer_.SetStaticCalc({});
         observer_.SetSizeLabel({});
@@ -429,11 +430,24 @@ void Search::SpeedSearchStartSizes(FileWalker& walker) {
             observer_.SetStaticFile(entry.FullPath);
         if (entry.Size <= 0)
             continue;
-        // An excluded name must not claim the file: another name of it may be taken.
-        if (Excluded(entry.FullPath) || !TakeOnce(entry))
+        // An excluded name must not claim the file: another name of it may be taken. It is still a file
+        // the size pass met, and counts in the total and the bytes examined (once per file).
+        if (Excluded(entry.FullPath)) {
+            if (countedExcluded_.insert(FileId{entry.Dev, entry.Ino}).second &&
+                !takenFiles_.contains(FileId{entry.Dev, entry.Ino})) {
+                ++data_.SizedFileCount;
+                data_.PathBytes += entry.Size;
+            }
             continue;
+        }
+        if (!TakeOnce(entry))
+            continue;
+        // A file counted under an excluded name of it is not counted again.
+        if (!countedExcluded_.contains(FileId{entry.Dev, entry.Ino})) {
+            ++data_.SizedFileCount;
+            data_.PathBytes += entry.Size;
+        }
         ++data_.FileCount;
-        ++data_.SizedFileCount;
         data_.CurrentFileDate = FileDate(entry);
         Datei record;
         record.Name = entry.Name;
@@ -442,7 +456,6 @@ void Search::SpeedSearchStartSizes(FileWalker& walker) {
         record.Date = data_.CurrentFileDate;
         record.Stamp = StampOf(entry);
         data_.WorkList.push_back(std::move(record));
-        data_.PathBytes += entry.Size;
         observer_.Pump();
         ShowCountAndFile(observer_, data_.FileCount, entry.FullPath);
     }

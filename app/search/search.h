@@ -125,6 +125,7 @@ private:
         size_t operator()(const FileId& id) const { return std::hash<uint64_t>()(id.ino * 1000003u ^ id.dev); }
     };
     std::unordered_set<FileId, FileIdHash> takenFiles_;
+    std::unordered_set<FileId, FileIdHash> countedExcluded_;  // met only under excluded names so far
     std::optional<bool> screenSaverBefore_;
     int64_t lastPowerCheckTick_ = -1;
     bool lastPowerResult_ = true;

@@ -35,7 +35,7 @@ void FileActionDialog::ApplyTexts() { lang_->Apply(); }
 
 void FileActionDialog::LanguageApplied(int) {
     if (shownCount_ >= 0)
-        lbl_count_->setText(QString::fromStdString(FormatThousands(".", shownCount_) + Text("CountSuffix")));
+        lbl_count_->setText(QString::fromStdString(FormatThousandsShown(shownCount_) + Text("CountSuffix")));
 }
 
 void FileActionDialog::Open(QWidget* resultWindow) {

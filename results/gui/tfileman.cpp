@@ -185,7 +185,7 @@ void Tfileman::LanguageApplied(int language) {
 bool Tfileman::Confirm(size_t count) {
     if (!host_.ConfirmFileActions())
         return true;
-    const std::string text = Ids(45) + FormatThousands(".", static_cast<int64_t>(count)) + Ids(46);
+    const std::string text = Ids(45) + FormatThousandsShown(static_cast<int64_t>(count)) + Ids(46);
     // Nothing happens unless the user says yes; Enter and an unattended run answer Cancel.
     return Message(text, MsgKind::Confirmation, MsgButton::Yes | MsgButton::Cancel, MsgButton::Cancel) == mrYes;
 }
@@ -228,7 +228,7 @@ void Tfileman::Run(bool wipe, const Step& step) {
     }
     SetBusy(false);
     host_.UpdateSelectionInfo(kSummaryStep);
-    const RunTexts texts{Ids(53) + FormatThousands(".", report.HandledBytes) + Ids(54), Ids(55), kUnit, 9,
+    const RunTexts texts{Ids(53) + FormatThousandsShown(report.HandledBytes) + Ids(54), Ids(55), kUnit, 9,
                          "not deleted", true};
     ReportRun(report, files.size(), texts);
 }

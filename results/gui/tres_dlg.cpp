@@ -23,6 +23,7 @@
 #include <cmath>
 
 #include "app/search/grouping.h"
+#include "results/export/export_names.h"
 #include "results/export/export_snapshot.h"
 #include "platform/associated_program.h"
 #include "results/gui/path_label.h"
@@ -31,6 +32,7 @@
 #include "results/saved_result.h"
 #include "results/tree_cells.h"
 #include "services/file_owner.h"
+#include "services/format_settings.h"
 #include "services/gui/window_placement.h"
 #include "services/gui/window_translator.h"
 #include "services/inis.h"
@@ -170,6 +172,9 @@ void Tres_dlg::SetMessageService(MessageService* service) { lang_->SetMessageSer
 void Tres_dlg::ApplyColumnCaptions() {
     for (const ExportColumn& column : DefaultExportColumns(ActiveLanguage(), tree_->Facts().DateIsAccess))
         model_->SetCaption(column.Index, Q(column.Caption));
+    // The captions and the dates of the other language may need other widths.
+    if (client_)
+        FormResize();
 }
 
 void Tres_dlg::BuildControls() {
@@ -338,6 +343,8 @@ void Tres_dlg::BuildResultTree(const SearchResult& result) {
     FillFromSearchResult(*tree_, result);
     SetCounterText(Q(result.CounterText));
     ApplyColumnCaptions();
+    // The summary of the result before is no longer true.
+    ShowSelectionSummary();
     vst1_->update();
 }
 
@@ -434,15 +441,24 @@ bool Tres_dlg::WarnImportantExtensions() {
 
 void Tres_dlg::UpdateSelectionInfo(int32_t stepNo) { UpdateSelection(stepNo, true); }
 
+void Tres_dlg::ShowSelectionSummary() {
+    CountCheckedFiles();
+    const int64_t size = tree_->CountSizes();
+    freesize_->setText(Q(FormatThousandsShown(size) + Ids(410)));
+    freesize_->repaint();
+    lbl_filecount_->setText(Q(FormatThousandsShown(checkedFileCount_) + Ids(4)));
+    lbl_filecount_->repaint();
+}
+
 void Tres_dlg::UpdateSelection(int32_t stepNo, bool warn) {
     try {
         if (warn)
             WarnImportantExtensions();
         CountCheckedFiles();
         const int64_t size = CountSizes();
-        freesize_->setText(Q(FormatThousands(".", size) + Ids(410)));
+        freesize_->setText(Q(FormatThousandsShown(size) + Ids(410)));
         freesize_->repaint();
-        lbl_filecount_->setText(Q(FormatThousands(".", checkedFileCount_) + Ids(4)));
+        lbl_filecount_->setText(Q(FormatThousandsShown(checkedFileCount_) + Ids(4)));
         lbl_filecount_->repaint();
         WriteStepLog(kUnit, stepNo,
                      "Selected files: " + lbl_filecount_->text().toStdString() + " - " + freesize_->text().toStdString());
@@ -643,7 +659,7 @@ void Tres_dlg::FormResize() {
         QHeaderView* header = vst1_->header();
         header->resizeSection(ColSize, metrics.horizontalAdvance(model_->Caption(ColSize)) + 30);
         header->resizeSection(ColDate, std::max(metrics.horizontalAdvance(model_->Caption(ColDate)),
-                                                metrics.horizontalAdvance(QStringLiteral("23.12.2004 17:12:00"))) +
+                                                metrics.horizontalAdvance(Q(DateCellText(38344 + 17.2 / 24, CurrentFormat())))) +
                                            30);
         header->resizeSection(ColPath, vst1_->width() - header->sectionSize(ColName) - header->sectionSize(ColSize) -
                                            header->sectionSize(ColDate) - 25);

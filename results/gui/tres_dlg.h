@@ -124,6 +124,8 @@ private:
     void ApplyExpansion();
     void SyncViewStates();
     void UpdateSelection(int32_t stepNo, bool warn);
+    // The count and the size of the checked files into the summary, without a step-log line.
+    void ShowSelectionSummary();
     int Ask(const std::string& text, MsgKind kind, MsgButtons buttons, std::optional<MsgButton> defaultButton = {});
     void ShowError(const std::string& text);
     void ShowDataPanel(QLabel* label);

@@ -587,6 +587,24 @@ TEST_F(SearchTest, AnExcludedNameDoesNotHideAnotherNameOfTheSameFile) {
     }
 }
 
+// Excluded files are files the size pass met: the total and the bytes examined count them, once each.
+TEST_F(SearchTest, SpeedModeCountsExcludedFilesAsMet) {
+    dir.write("keep/a.dat", Bytes(1000, 'a'));
+    dir.write("keep/b.dat", Bytes(1000, 'a'));
+    dir.write("skip/c.dat", Bytes(3000, 'c'));
+    ASSERT_EQ(::link((dir.folder() + "skip/c.dat").c_str(), (dir.folder() + "keep/c-link.dat").c_str()), 0);
+    job.lb_paths = {dir.folder()};
+    job.chk_use_vorthane = true;
+    job.lb_excludes.Add("c-link", true);
+    job.lb_excludes.Add("/skip/", true);
+    Run();
+    ASSERT_TRUE(Result());
+    // a, b and c (met under two excluded names) are three files of 5,000 bytes.
+    EXPECT_EQ(Result()->Facts.TotalCount, 3);
+    EXPECT_EQ(Result()->Facts.TotalBytes, 5000);
+    EXPECT_EQ(GroupNames(), (std::vector<std::vector<std::string>>{{"a.dat", "b.dat"}}));
+}
+
 TEST(CompareFiles, AFifoInAFilesPlaceIsNoMatchAndDoesNotBlock) {
     test::TempDir dir;
     const std::string file = dir.write("f", "contents");
