@@ -129,6 +129,33 @@ TEST_P(WindowsOnScreen, EveryWindowOpensInsideTheScreenInItsSize) {
              return &p.ResultWindow();
          },
          {735, 527}, nullptr},
+        {"delete",
+         [](ProgramBlock& p) -> QWidget* {
+             p.OpenDeleteDialog();
+             return &p.DeleteWindow();
+         },
+         {}, [](ProgramBlock& p) -> QWidget* { return &p.ResultWindow(); }},
+        {"move",
+         [](ProgramBlock& p) -> QWidget* {
+             p.DeleteWindow().hide();
+             p.OpenMoveDialog();
+             return &p.MoveWindow();
+         },
+         {}, [](ProgramBlock& p) -> QWidget* { return &p.ResultWindow(); }},
+        {"archive",
+         [](ProgramBlock& p) -> QWidget* {
+             p.MoveWindow().hide();
+             p.OpenArchiveDialog();
+             return &p.ArchiveWindow();
+         },
+         {}, [](ProgramBlock& p) -> QWidget* { return &p.ResultWindow(); }},
+        {"references",
+         [](ProgramBlock& p) -> QWidget* {
+             p.ArchiveWindow().hide();
+             p.OpenReferenceFolders();
+             return &p.ReferenceWindow();
+         },
+         {}, nullptr, false},
     };
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     for (const WindowCase& c : cases) {
