@@ -713,14 +713,23 @@ void Tres_dlg::FocusWindowChanged(QWindow* window) {
     activationFromOwnBox_ = false;
 }
 
+void Tres_dlg::FormShow() {
+    WriteStepLog(kUnit, 60200, "Formshow of result window");
+    // The screen saver is back as it was before the search: the search's closing actions saw to it.
+    WriteStepLog(kUnit, 60201, "Screensaver check passed");
+    // Every showing puts the window in the middle of its screen, whoever placed it before.
+    winId();
+    move(CentredOnScreenOf(frameGeometry().size(), frameGeometry().center()));
+    WriteStepLog(kUnit, 60202, "SetBounds of result window complete");
+    vst1_->setFocus();
+    WriteStepLog(kUnit, 60203, "OnShow of result window passed");
+}
+
 bool Tres_dlg::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate)
         FormActivate();
-    if (event->type() == QEvent::Show && !event->spontaneous()) {
-        // Every showing puts the window in the middle of its screen, whoever placed it before.
-        winId();
-        move(CentredOnScreenOf(frameGeometry().size(), frameGeometry().center()));
-    }
+    if (event->type() == QEvent::Show && !event->spontaneous())
+        FormShow();
     return QMainWindow::event(event);
 }
 

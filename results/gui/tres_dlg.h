@@ -111,6 +111,7 @@ public:
     void vst1Checked();
     void vst1GetPopupMenu(const QPoint& pos);
     void FormResize();
+    void FormShow();
     void FormActivate();
     // Activations that follow one of this window's own warning boxes do not warn again.
     void FocusWindowChanged(QWindow* window);

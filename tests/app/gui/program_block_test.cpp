@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
@@ -20,6 +22,7 @@
 #include "support/fake_screen_saver.h"
 #include "support/fake_trash.h"
 #include "support/scoped_home.h"
+#include "support/step_log_capture.h"
 #include "support/test_env.h"
 
 namespace tf {
@@ -155,6 +158,20 @@ TEST_F(ProgramBlockTest, AnExportNamesTheMethodTheSearchUsedEvenAfterTheJobChang
     EXPECT_EQ(snapshot.FileCount, program.LastResult()->Facts.FileCount);
     // The main window's show made the stored language active; the caption is that of the last write.
     EXPECT_EQ(snapshot.Columns[3].Caption, DefaultExportColumns(ActiveLanguage(), false)[3].Caption);
+}
+
+// The first showing of the job window opened a help topic nobody asked for, and a missing help file
+// then showed a box; asked for, the box stays.
+TEST_F(ProgramBlockTest, AHelpTopicNobodyAskedForShowsNoBox) {
+    test::StepLogCapture log;
+    ProgramBlock program(CommandLine{}, powerOff, power, screenSaver, trash);
+    program.ShowHintTopic(&program.JobWindow(), 10062);
+    EXPECT_TRUE(messages.Boxes().empty());
+    const auto entries = log.Entries();
+    EXPECT_NE(std::find(entries.begin(), entries.end(), "job 10062 Help topic 10062 not shown: no help file"),
+              entries.end());
+    program.ShowHelpTopic(&program.JobWindow(), 10062);
+    EXPECT_EQ(messages.Boxes().size(), 1u);
 }
 
 }  // namespace
