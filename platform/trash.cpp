@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "services/qkutils.h"
+#include "platform/move_file.h"
 
 namespace tf {
 

@@ -2,14 +2,14 @@
 #include <string>
 #include <string_view>
 
+#include "platform/move_file.h"
+
 namespace tf {
 
 // An existing folder, and an existing regular file (links followed); an empty path is neither.
 bool IsFolder(const std::string& path);
 bool IsFile(const std::string& path);
 
-// Writes every byte to Fd, going on after short and interrupted writes. False on any other error.
-bool WriteAll(int fd, std::string_view bytes);
 
 // A file written beside its final name and renamed into place only when it is complete, so that a
 // reader never sees half a file. A symbolic link in the final name's place stays a link: the file

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/move_file.h"
 #include <QDate>
 #include <cstdint>
 #include <string>
@@ -22,14 +23,6 @@ bool ThemesActive();
 bool WordInstalled();
 // A spreadsheet program is on PATH.
 bool ExcelInstalled();
-
-// Moves or renames a regular file, copying it across file systems; never replaces an existing target.
-// False (and the source untouched, no partial target) on any failure; folders and symbolic links are refused.
-bool MoveFileCopyAllowed(const std::string& oldName, const std::string& newName);
-
-// The ways MoveFileCopyAllowed can take; the forced ones exist so tests can reach the fallbacks.
-enum class MoveRoute { Automatic, LinkThenUnlink, CopyThenDelete };
-bool MoveFileByRoute(const std::string& oldName, const std::string& newName, MoveRoute route);
 
 // "Now" (exactly) is today; any other text is read in the current short date format.
 // Gives dd + Separator + mm + Separator + the year, or "-" when the text is no date.

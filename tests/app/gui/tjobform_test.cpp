@@ -358,8 +358,8 @@ TEST_F(JobFormTest, ListCommands) {
     const std::string fixed = dir.folder() + "fixed/", stick = dir.folder() + "stick/", cd = dir.folder() + "cd/";
     for (const auto& d : {fixed, stick, cd})
         std::filesystem::create_directories(d);
-    host.drives = {{fixed, DriveType::Fixed}, {stick, DriveType::Removable}, {cd, DriveType::CdRom},
-                   {dir.folder() + "gone/", DriveType::Fixed}};
+    host.drives = {{fixed, DriveType::Fixed, {}}, {stick, DriveType::Removable, {}}, {cd, DriveType::CdRom, {}},
+                   {dir.folder() + "gone/", DriveType::Fixed, {}}};
     form->BuAllLocalClick();
     form->BuAllLocalClick();  // no duplicate check
     form->BuRemovableClick();
