@@ -49,7 +49,8 @@ TEST(UnattendedRun, AJobThatCannotRunEndsTheProgramWithItsStatus) {
     const std::string jobs = home.folder() + "jobs/";
     std::filesystem::create_directories(jobs);
     home.write("jobs/empty.tfjb", "");
-    home.write("jobs/random.tfjb", std::string("\x8f\x01\xff garbage \x00\x13 more", 24));
+    const char random[] = "\x8f\x01\xff garbage \x00\x13 more";
+    home.write("jobs/random.tfjb", std::string(random, sizeof random - 1));
     home.write("jobs/utf16.tfjb", std::string("\xff\xfe#\0#\0T\0", 8));
     home.write("jobs/signature.tfjb", "##Something-Else##\r\n[Job]\r\n");
     JobSettings noFolder;

@@ -97,12 +97,13 @@ TEST_F(ResultCommandsTest, EveryCommandAsksTheProgramForWhatItOpens) {
     }
     EXPECT_EQ(Control<QLabel>("lbl_owner")->text(), QStringLiteral("anna"));
     // Before any export the pack command warns; Cancel opens nothing, OK the archive dialog.
-    host.calls.clear();
-    ResultCommands fresh(dlg, host);
-    host.boxes.Script({mrCancel, mrOk});
-    fresh.Komprimieren1Click();
-    fresh.Komprimieren1Click();
-    EXPECT_EQ(host.calls, std::vector<std::string>{"archive"});
+    test::RecordingResultWindowHost freshHost;
+    Tres_dlg fresh(freshHost);
+    fresh.SetMessageService(&freshHost.boxes);
+    freshHost.boxes.Script({mrCancel, mrOk});
+    fresh.Commands().Komprimieren1Click();
+    fresh.Commands().Komprimieren1Click();
+    EXPECT_EQ(freshHost.calls, std::vector<std::string>{"archive"});
     EXPECT_TRUE(Commands().ExportOffered());  // "Alle Formate..." was opened above
     host.calls.clear();
     const size_t boxes = host.boxes.Boxes().size();
