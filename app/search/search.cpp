@@ -1,7 +1,9 @@
 #include "app/search/search.h"
 
 #include <QDateTime>
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <exception>
 #include <typeinfo>
 #include <sys/stat.h>
@@ -63,7 +65,8 @@ bool Search::ClearData() {
         WriteStepLog(kUnit, 202, "ClearData called");
         data_.Clear(TickCount());
         data_.ResultCount = 0;
-        takenFiles_.clear();
+        takenFiles_.Clear();
+        lastFolderIndex_ = -1;
         observer_.SetStaticFile({});
         observer_.SetStaticCalc({});
         observer_.SetSizeLabel({});
@@ -304,18 +307,126 @@ bool Search::PassesFileFilter(const std::string& fullPath, int64_t size) {
     return true;
 }
 
-bool Search::TakeOnce(const WalkEntry& entry) { return takenFiles_.insert(FileId{entry.Dev, entry.Ino}).second; }
+bool Search::TakeOnce(const WalkEntry& entry) { return takenFiles_.Insert(tf::FileId{entry.Dev, entry.Ino}); }
 
 double Search::FileDate(const WalkEntry& entry) const {
     return ToDays(options_.DateIsAccess ? entry.ATime : entry.MTime);
 }
 
-std::optional<std::string> Search::RecordPath(const Datei& record) const {
-    auto folder = data_.Folders.FolderPath(record.FolderIndex);
-    if (!folder)
-        return std::nullopt;
-    return *folder + record.Name;
+int32_t Search::RegisterFolderOf(const WalkEntry& entry) {
+    if (lastFolderIndex_ < 0 || entry.Folder != lastFolder_) {
+        lastFolderIndex_ = data_.Folders.RegisterFolder(entry.Folder);
+        lastFolder_ = entry.Folder;
+    }
+    return lastFolderIndex_;
 }
+
+unsigned Search::Workers(size_t count) const {
+    return reader_.ThreadSafe() ? ParallelPass<ChecksumKey>::ThreadsFor(count) : 1;
+}
+
+namespace {
+
+// The order in which the workers of a pass take a list: the files of one folder together, so that
+// each folder is opened about once, in chunks of a few files or a few megabytes; a big file makes a
+// chunk of its own, so that it never holds back the files after it.
+struct WorkOrder {
+    std::vector<uint32_t> Order, ChunkStarts;
+};
+
+template <typename Weight>
+WorkOrder FolderOrder(const std::vector<FileRecord>& list, Weight weight) {
+    constexpr size_t kChunkFiles = 32;
+    constexpr int64_t kChunkBytes = 4 << 20;
+    WorkOrder w;
+    if (list.empty() || list.size() > UINT32_MAX)
+        return w;
+    int32_t folders = 0;
+    for (const auto& r : list)
+        folders = std::max(folders, r.FolderIndex + 1);
+    std::vector<uint32_t> start(static_cast<size_t>(folders) + 1, 0);
+    for (const auto& r : list)
+        ++start[static_cast<size_t>(std::max(r.FolderIndex, 0)) + 1];
+    for (size_t f = 1; f < start.size(); ++f)
+        start[f] += start[f - 1];
+    w.Order.resize(list.size());
+    for (size_t i = 0; i < list.size(); ++i)
+        w.Order[start[static_cast<size_t>(std::max(list[i].FolderIndex, 0))]++] = static_cast<uint32_t>(i);
+    size_t files = kChunkFiles;
+    int64_t bytes = 0;
+    for (size_t k = 0; k < w.Order.size(); ++k) {
+        const int64_t b = weight(list[w.Order[k]]);
+        if (files >= kChunkFiles || bytes + b > kChunkBytes) {
+            w.ChunkStarts.push_back(static_cast<uint32_t>(k));
+            files = 0;
+            bytes = 0;
+        }
+        ++files;
+        bytes += b;
+    }
+    return w;
+}
+
+// A worker's open folder: the files of one folder follow each other in its chunks.
+class FolderCache {
+public:
+    explicit FolderCache(const FolderTable& folders) : folders_(folders) {}
+    // The file of Record, reached through its open folder when that could be opened.
+    std::optional<FoundFile> FileOf(const SearchData& data, const FileRecord& record) {
+        auto folder = folders_.FolderPath(record.FolderIndex);
+        if (!folder)
+            return std::nullopt;
+        if (record.FolderIndex != index_) {
+            index_ = record.FolderIndex;
+            const int fd = OpenFolderPath(*folder);
+            dir_ = fd >= 0 ? std::make_shared<const OpenFolder>(fd) : nullptr;
+        }
+        return FoundFile{std::move(*folder), std::string(data.Name(record)), dir_, record.Id};
+    }
+
+private:
+    const FolderTable& folders_;
+    int32_t index_ = -1;
+    std::shared_ptr<const OpenFolder> dir_;
+};
+
+// What the head pass gives a file: the head CRC and, for a file no longer than the head, the
+// full checksum of the same bytes.
+struct HeadValue {
+    ChecksumKey Head;
+    ChecksumKey Full;  // Length 0: read by the full pass
+};
+
+std::optional<HeadValue> HeadOf(const FoundFile& file, int64_t size, int method, FileReader& reader) {
+    HeadValue value;
+    if (size > kCrc32HeadSize) {
+        const auto crc = FileHeadCrc32(file, reader);
+        if (!crc)
+            return std::nullopt;
+        value.Head = ChecksumKey::OfCrc32(*crc);
+        return value;
+    }
+    // Read once, to the end: the CRC of a file below the head size is its whole CRC, and the bytes
+    // of a file no longer than the head give its full checksum too.
+    unsigned char bytes[kCrc32HeadSize] = {};
+    std::uint64_t total = 0;
+    std::uint32_t whole = 0xFFFFFFFFu;
+    if (!reader.ReadFoundFile(file, FileReader::kWholeFile, [&](const unsigned char* data, std::size_t n) {
+            if (total < sizeof bytes)
+                std::memcpy(bytes + total, data, std::min<std::uint64_t>(n, sizeof bytes - total));
+            whole = UpdateCrc32(whole, data, static_cast<std::int64_t>(n));
+            total += n;
+        }))
+        return std::nullopt;
+    value.Head = ChecksumKey::OfCrc32(size < kCrc32HeadSize ? whole ^ 0xFFFFFFFFu
+                                                             : UpdateCrc32(0xFFFFFFFFu, bytes, kCrc32HeadSize) ^ 0xFFFFFFFFu);
+    if (total <= sizeof bytes && method >= 0 && method <= 2)
+        if (const auto full = ChecksumKeyOfBytes(bytes, static_cast<std::size_t>(total), static_cast<ChecksumMethod>(method)))
+            value.Full = *full;
+    return value;
+}
+
+}  // namespace
 
 void Search::SearchStart(FileWalker& walker) {
     WriteStepLog(kUnit, 209, "SearchStart called");
@@ -328,16 +439,34 @@ void Search::SearchStart(FileWalker& walker) {
         double Date;
     };
     std::vector<Candidate> batch;
-    constexpr size_t kBatch = 256;
+    constexpr size_t kBatch = 2048;
     const auto takeBatch = [&] {
         if (batch.empty())
             return;
-        const auto compute = [&](size_t i) { return ChecksumOfFile(batch[i].File, method, reader_); };
+        using Pass = ParallelPass<ChecksumKey>;
+        Pass::Work work;
+        if (method == ChecksumMethod::MD5) {
+            work = [&](Pass::Feed& feed) {
+                Md5FilesInLanes(Md5FileFeed{[&] { return feed.Next(); },
+                                            [&](size_t i) { return reader_.OpenFoundFile(batch[i].File); },
+                                            [&](size_t i, std::optional<ChecksumKey> key) { feed.Done(i, key); }});
+            };
+        } else {
+            work = [&](Pass::Feed& feed) {
+                while (const auto i = feed.Next())
+                    feed.Done(*i, ChecksumKeyOfFile(batch[*i].File, method, reader_));
+            };
+        }
+        // Chunks of files in walk order, which keeps a folder's files together.
+        std::vector<uint32_t> order(batch.size()), chunks;
+        for (size_t i = 0; i < batch.size(); ++i) {
+            order[i] = static_cast<uint32_t>(i);
+            if (i % 16 == 0)
+                chunks.push_back(static_cast<uint32_t>(i));
+        }
         {
             // The workers read the batch until the pool is gone, so the batch is cleared only after it.
-            ParallelChecksums pool(batch.size(), compute,
-                                   reader_.ThreadSafe() ? ParallelChecksums::ThreadsFor(batch.size()) : 1,
-                                   data_.AbortFlag);
+            Pass pool(batch.size(), work, std::move(order), std::move(chunks), Workers(batch.size()), data_.AbortFlag);
             for (size_t i = 0; i < batch.size() && !data_.AbortFlag; ++i) {
                 auto checksum = pool.Take(i, [this] { observer_.Pump(); });
                 Candidate& c = batch[i];
@@ -345,14 +474,10 @@ void Search::SearchStart(FileWalker& walker) {
                     NoteUnreadableFile(data_, c.File.Path());
                     continue;
                 }
-                Datei record;
-                record.Name = std::move(c.File.Name);
-                record.FolderIndex = data_.Folders.RegisterFolder(c.File.Folder);
-                record.Id = c.File.Id;
-                record.Size = c.Size;
-                record.Checksum = std::move(*checksum);
-                record.Date = c.Date;
-                data_.WorkList.push_back(std::move(record));
+                FileRecord record =
+                    data_.Record(c.File.Name, data_.Folders.RegisterFolder(c.File.Folder), c.Size, c.Date, c.File.Id);
+                record.Key = *checksum;
+                data_.WorkList.push_back(record);
                 ++data_.FileCount;
                 data_.PathBytes += c.Size;
                 observer_.Pump();
@@ -417,24 +542,19 @@ void Search::SpeedSearchStartSizes(FileWalker& walker) {
         ++data_.FileCount;
         ++data_.SizedFileCount;
         data_.CurrentFileDate = FileDate(entry);
-        Datei record;
-        record.Name = entry.Name;
-        record.FolderIndex = data_.Folders.RegisterFolder(entry.Folder);
-        record.Size = entry.Size;
-        record.Date = data_.CurrentFileDate;
-        record.Id = tf::FileId{entry.Dev, entry.Ino};
-        data_.WorkList.push_back(std::move(record));
+        data_.WorkList.push_back(data_.Record(entry.Name, RegisterFolderOf(entry), entry.Size, data_.CurrentFileDate,
+                                              tf::FileId{entry.Dev, entry.Ino}));
         data_.PathBytes += entry.Size;
         observer_.Pump();
         ShowCountAndFile(observer_, data_.FileCount, entry.FullPath);
     }
 }
 
-bool Search::RecordPulse(size_t index, const std::optional<std::string>& path) {
+bool Search::RecordPulse(size_t index, const FileRecord& record) {
     if (index % 20 == 0) {
         if (!CheckPowerState())
             data_.AbortFlag = true;
-        if (path)
+        if (const auto path = data_.PathOf(record))
             observer_.SetStaticFile(*path);
     }
     if (index % 10 == 0) {
@@ -452,46 +572,59 @@ void Search::SpeedSearchStartFrags() {
     const size_t n = work.size();
     observer_.ProgressReset(static_cast<int64_t>(n));
     data_.FileCount = 0;
+    data_.EarlyChecksums.clear();
     // The file filter runs here, in list order; the head CRCs of the files it takes are read ahead on
-    // worker threads and handed over in the same order.
-    std::vector<std::optional<std::string>> paths(n);
-    std::vector<int64_t> sizes(n);
-    std::vector<tf::FileId> ids(n);
+    // worker threads and handed over in the same order. The path is made only where a test reads it.
+    const bool pathFiltered = !options_.ActiveExcludes.empty();
     std::vector<char> passes(n, 0);
     for (size_t m = 0; m < n; ++m) {
-        paths[m] = RecordPath(work[m]);
-        sizes[m] = work[m].Size;
-        ids[m] = work[m].Id;
-        if (paths[m] && work[m].Size > 0 && work[m].Date != 0) {
-            data_.CurrentFileDate = work[m].Date;
-            passes[m] = PassesFileFilter(*paths[m], work[m].Size);
-        }
+        const FileRecord& r = work[m];
+        if (r.Size <= 0 || r.Date == 0 || !data_.Folders.FolderPath(r.FolderIndex))
+            continue;
+        data_.CurrentFileDate = r.Date;
+        passes[m] = PassesFileFilter(pathFiltered ? data_.PathOf(r).value_or("") : std::string(), r.Size);
     }
-    const auto head = [&](size_t m) -> std::optional<std::string> {
-        if (!passes[m])
-            return std::nullopt;
-        const FoundFile file = FoundFile::At(*paths[m], ids[m]);
-        const auto crc = sizes[m] < 1024 ? FileCrc32(file, reader_) : FileHeadCrc32(file, reader_);
-        return crc ? std::optional<std::string>(Crc32Text(*crc)) : std::nullopt;
+    // The workers read the records only before they hand an item over, and the search thread writes
+    // only records handed over already, so both may use the list at once.
+    using Pass = ParallelPass<HeadValue>;
+    const int method = options_.ChecksumMethod;
+    const auto headWork = [&](Pass::Feed& feed) {
+        FolderCache folders(data_.Folders);
+        while (const auto m = feed.Next()) {
+            if (!passes[*m]) {
+                feed.Done(*m, std::nullopt);
+                continue;
+            }
+            const auto file = folders.FileOf(data_, work[*m]);
+            feed.Done(*m, file ? HeadOf(*file, work[*m].Size, method, reader_) : std::nullopt);
+        }
     };
+    WorkOrder order = FolderOrder(work, [](const FileRecord& r) { return std::min<int64_t>(r.Size, kCrc32HeadSize); });
     size_t kept = 0;
-    ParallelChecksums pool(n, head, reader_.ThreadSafe() ? ParallelChecksums::ThreadsFor(n) : 1, data_.AbortFlag);
+    Pass pool(n, headWork, std::move(order.Order), std::move(order.ChunkStarts), Workers(n), data_.AbortFlag);
     for (size_t m = 0; m < n; ++m) {
-        if (!RecordPulse(m, paths[m]))
+        if (!RecordPulse(m, work[m]))
             break;
         if (!passes[m])
             continue;
         const int64_t c = data_.FileCount;
         if (c % (c <= 5000 ? 20 : c <= 30000 ? 200 : 2000) == 0)
-            observer_.SetStaticFile(*paths[m]);
-        auto text = pool.Take(m, [this] { observer_.Pump(); });
-        if (!text) {
-            NoteUnreadableFile(data_, *paths[m]);
+            if (const auto path = data_.PathOf(work[m]))
+                observer_.SetStaticFile(*path);
+        auto value = pool.Take(m, [this] { observer_.Pump(); });
+        if (!value) {
+            if (const auto path = data_.PathOf(work[m]))
+                NoteUnreadableFile(data_, *path);
             continue;
         }
-        Datei record = std::move(work[m]);
-        record.Checksum = std::move(*text);
-        work[kept++] = std::move(record);
+        FileRecord record = work[m];
+        record.Key = value->Head;
+        record.Early = 0;
+        if (value->Full.Length) {
+            data_.EarlyChecksums.push_back(value->Full);
+            record.Early = static_cast<uint32_t>(data_.EarlyChecksums.size());
+        }
+        work[kept++] = record;
         ++data_.FileCount;
         observer_.Pump();
         StepProgressChecksum(data_, observer_, data_.FileCount);
@@ -508,30 +641,62 @@ void Search::SpeedSearchStart() {
     observer_.ProgressReset(static_cast<int64_t>(n));
     data_.WorkList.clear();
     data_.WorkList.reserve(n);
-    std::vector<std::optional<std::string>> paths(n);
-    for (size_t i = 0; i < n; ++i)
-        paths[i] = RecordPath(source[i]);
-    const auto full = [&](size_t i) -> std::optional<std::string> {
-        return paths[i] ? ChecksumOfFile(FoundFile::At(*paths[i], source[i].Id), method, reader_) : std::nullopt;
+    const bool known = options_.ChecksumMethod >= 0 && options_.ChecksumMethod <= 2;
+    // Files no longer than the head were hashed whole with their head; only the others are read.
+    const auto early = [&](const FileRecord& r) -> std::optional<ChecksumKey> {
+        if (r.Early == 0 || r.Early > data_.EarlyChecksums.size())
+            return std::nullopt;
+        return data_.EarlyChecksums[r.Early - 1];
     };
-    ParallelChecksums pool(n, full, reader_.ThreadSafe() ? ParallelChecksums::ThreadsFor(n) : 1, data_.AbortFlag);
+    using Pass = ParallelPass<ChecksumKey>;
+    const auto fullWork = [&](Pass::Feed& feed) {
+        FolderCache folders(data_.Folders);
+        // The items this pass reads; the others are done at once.
+        const auto next = [&]() -> std::optional<size_t> {
+            while (const auto i = feed.Next()) {
+                if (known && !early(source[*i]) && data_.Folders.FolderPath(source[*i].FolderIndex))
+                    return i;
+                feed.Done(*i, std::nullopt);
+            }
+            return std::nullopt;
+        };
+        if (method == ChecksumMethod::MD5) {
+            Md5FilesInLanes(Md5FileFeed{next,
+                                        [&](size_t i) -> std::unique_ptr<FileStream> {
+                                            const auto file = folders.FileOf(data_, source[i]);
+                                            return file ? reader_.OpenFoundFile(*file) : nullptr;
+                                        },
+                                        [&](size_t i, std::optional<ChecksumKey> key) { feed.Done(i, key); }});
+            return;
+        }
+        while (const auto i = next()) {
+            const auto file = folders.FileOf(data_, source[*i]);
+            feed.Done(*i, file ? ChecksumKeyOfFile(*file, method, reader_) : std::nullopt);
+        }
+    };
+    WorkOrder order = FolderOrder(source, [](const FileRecord& r) { return r.Early ? 0 : r.Size; });
+    Pass pool(n, fullWork, std::move(order.Order), std::move(order.ChunkStarts), Workers(n), data_.AbortFlag);
     for (size_t i = 0; i < n; ++i) {
-        if (!RecordPulse(i, paths[i]))
+        if (!RecordPulse(i, source[i]))
             break;
-        if (!paths[i])
+        const auto path = data_.PathOf(source[i]);
+        if (!path)
             continue;
         // A file whose checksum cannot be computed is dropped, never kept as an empty record.
-        auto checksum = pool.Take(i, [this] { observer_.Pump(); });
+        auto checksum = known ? early(source[i]) : std::nullopt;
+        if (!checksum)
+            checksum = pool.Take(i, [this] { observer_.Pump(); });
         if (!checksum) {
-            NoteUnreadableFile(data_, *paths[i]);
+            NoteUnreadableFile(data_, *path);
             continue;
         }
-        Datei record = source[i];
-        record.Checksum = std::move(*checksum);
-        data_.WorkList.push_back(std::move(record));
+        FileRecord record = source[i];
+        record.Key = *checksum;
+        data_.WorkList.push_back(record);
         observer_.Pump();
         StepProgressChecksum(data_, observer_, static_cast<int64_t>(i));
     }
+    data_.EarlyChecksums = {};
     data_.FileCount = static_cast<int32_t>(data_.WorkList.size());
 }
 
@@ -548,7 +713,7 @@ SearchFacts Search::Facts() const {
 std::shared_ptr<const SearchResult> Search::MakeResult() {
     OrderResultBySizeAndChecksum(data_);
     auto result = std::make_shared<SearchResult>();
-    result->Groups = BuildResultGroups(data_.ResultList);
+    result->Groups = BuildResultGroups(data_, data_.ResultList);
     result->Folders = std::make_shared<const FolderTable>(data_.Folders);
     result->Facts = Facts();
     result->RecordCount = static_cast<int64_t>(data_.ResultList.size());
@@ -628,6 +793,7 @@ SearchEnd Search::RunStages(Mode mode) {
     Report("ID5019");
     data_.WorkList.reserve(static_cast<size_t>(data_.PreCountTotal) + 1000);
     data_.Folders.Reset(data_.FolderEstimate);
+    lastFolderIndex_ = -1;
     if (speed)
         Report("ID5031");
     for (size_t i = 0; i < paths.size() && !data_.AbortFlag; ++i) {
@@ -658,7 +824,7 @@ SearchEnd Search::RunStages(Mode mode) {
         data_.TotalBytes += data_.PathBytes;
     }
     if (speed) {
-        SortBySizeDescending(data_.WorkList, static_cast<int64_t>(data_.WorkList.size()) - 1);
+        SortBySizeDescending(data_.WorkList, 0, static_cast<int64_t>(data_.WorkList.size()) - 1);
         observer_.ProgressPosition(0);
         if (KeepEqualSizes(data_, observer_) == StepStatus::Aborted)
             return SearchEnd::Stopped;
@@ -675,13 +841,13 @@ SearchEnd Search::RunStages(Mode mode) {
     Report("ID5025");
     if (speed) {
         ShowElapsedTime(data_, observer_);
-        SortBySizeDescending(data_.WorkList, static_cast<int64_t>(data_.WorkList.size()) - 1);
+        SortBySizeDescending(data_.WorkList, 0, static_cast<int64_t>(data_.WorkList.size()) - 1);
         observer_.ProgressPosition(0);
         if (KeepEqualSizes(data_, observer_) == StepStatus::Aborted)
             return SearchEnd::Stopped;
     }
     Report("ID5026");
-    SortByChecksum(data_.WorkList, static_cast<int64_t>(data_.WorkList.size()) - 1);
+    SortByChecksum(data_.WorkList, 0, static_cast<int64_t>(data_.WorkList.size()) - 1);
     ShowElapsedTime(data_, observer_);
     OrderChecksumRunsBySize(data_);
     if (KeepEqualChecksums(data_, observer_) == StepStatus::Aborted)
@@ -694,7 +860,7 @@ SearchEnd Search::RunStages(Mode mode) {
         ShowElapsedTime(data_, observer_);
         Report("ID5026");
         OrderChecksumRunsBySize(data_);
-        SortByChecksum(data_.WorkList, static_cast<int64_t>(data_.WorkList.size()) - 1);
+        SortByChecksum(data_.WorkList, 0, static_cast<int64_t>(data_.WorkList.size()) - 1);
         // The sort is not stable: bring equal sizes together again inside each checksum run.
         OrderChecksumRunsBySize(data_);
         if (KeepEqualChecksums(data_, observer_) == StepStatus::Aborted)

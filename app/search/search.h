@@ -96,12 +96,14 @@ private:
     void SearchStart(FileWalker& walker);
     void SpeedSearchStartSizes(FileWalker& walker);
     // The power check, the file label and the window events of the two checksum passes; false on Esc.
-    bool RecordPulse(size_t index, const std::optional<std::string>& path);
+    bool RecordPulse(size_t index, const FileRecord& record);
     void SpeedSearchStartFrags();
     void SpeedSearchStart();
     bool TakeOnce(const WalkEntry& entry);
     double FileDate(const WalkEntry& entry) const;
-    std::optional<std::string> RecordPath(const Datei& record) const;
+    // The folder table slot of a walk entry's folder; the walk gives the files of one folder in a row.
+    int32_t RegisterFolderOf(const WalkEntry& entry);
+    unsigned Workers(size_t count) const;
     SearchFacts Facts() const;
     std::shared_ptr<const SearchResult> MakeResult();
 
@@ -116,15 +118,9 @@ private:
 
     std::vector<std::shared_ptr<const RegexMask>> patterns_;
     bool noMaskCompiled_ = false;
-    struct FileId {
-        dev_t dev;
-        ino_t ino;
-        bool operator==(const FileId&) const = default;
-    };
-    struct FileIdHash {
-        size_t operator()(const FileId& id) const { return std::hash<uint64_t>()(id.ino * 1000003u ^ id.dev); }
-    };
-    std::unordered_set<FileId, FileIdHash> takenFiles_;
+    FileIdSet takenFiles_;
+    std::string lastFolder_;
+    int32_t lastFolderIndex_ = -1;
     std::optional<bool> screenSaverBefore_;
     int64_t lastPowerCheckTick_ = -1;
     bool lastPowerResult_ = true;

@@ -35,7 +35,7 @@ std::vector<Md5Digest> HashInLanes(Md5Lanes& md5, const std::vector<std::string>
     std::vector<Md5Digest> out(messages.size());
     std::vector<Lane> lanes(static_cast<std::size_t>(md5.Width()));
     std::size_t next = 0;
-    static const unsigned char idle[64] = {};
+    static const unsigned char idle[3 * 64] = {};  // as many blocks as one step runs
     for (;;) {
         for (int l = 0; l < md5.Width(); ++l) {
             Lane& lane = lanes[static_cast<std::size_t>(l)];
