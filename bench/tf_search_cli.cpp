@@ -2,7 +2,7 @@
 //   tf_search_cli --mode plain|speed --method crc32|md5|sha1 [--b2b] [--timings] FOLDER [FOLDER...]
 // Used by bench/compare_peers.py to measure the engine against other duplicate finders. --timings
 // writes each report line's id to standard error with the milliseconds since the start, so that
-// the time of every stage shows.
+// the time of every stage and the peak memory reached by then show.
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -28,8 +28,22 @@ class TimingObserver : public tf::NullSearchObserver {
 public:
     void Report(const tf::ReportLine& line) override {
         const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start_).count();
-        std::fprintf(stderr, "%8lld ms  %s\n", static_cast<long long>(ms),
+        std::fprintf(stderr, "%8lld ms  %6ld MiB peak  %s\n", static_cast<long long>(ms), PeakMiB(),
                      line.Id.empty() ? line.Label.c_str() : line.Id.c_str());
+    }
+
+    // The peak resident size so far.
+    static long PeakMiB() {
+        std::FILE* f = std::fopen("/proc/self/status", "r");
+        if (!f)
+            return -1;
+        char line[256];
+        long kib = -1;
+        while (std::fgets(line, sizeof line, f))
+            if (std::sscanf(line, "VmHWM: %ld kB", &kib) == 1)
+                break;
+        std::fclose(f);
+        return kib < 0 ? -1 : kib / 1024;
     }
 
 private:

@@ -66,7 +66,9 @@ bool Search::ClearData() {
         data_.Clear(TickCount());
         data_.ResultCount = 0;
         takenFiles_.Clear();
+        lastLog_ = nullptr;
         lastFolderIndex_ = -1;
+        recording_ = nullptr;
         observer_.SetStaticFile({});
         observer_.SetStaticCalc({});
         observer_.SetSizeLabel({});
@@ -213,14 +215,21 @@ void Search::HandleFolderProgress(FileWalker& walker) {
         walker.Stop();
     data_.CurrentFolder = walker.CurrentFolder();
     const std::string& folder = data_.CurrentFolder;
+    if (recording_)
+        recording_->Events.push_back(recording_->Files.size());
+    const auto log = [this](int id, std::string text) {
+        if (recording_)
+            recording_->Lines.push_back({recording_->Files.size(), recording_->Events.size() - 1, id, text});
+        WriteStepLog(kUnit, id, text);
+    };
     if (options_.FolderProtection && IsProtected(folder)) {
-        WriteStepLog(kUnit, 107, "Protected Folder found: " + folder);
+        log(107, "Protected Folder found: " + folder);
         walker.LeaveFolder();
     } else if (!options_.ActiveExcludes.empty()) {
         const std::string lower = LowerCaseText(folder);
         for (const auto& entry : options_.ActiveExcludes) {
             if (lower.find(entry) != std::string::npos) {
-                WriteStepLog(kUnit, 10802, "Excluded files list entry found: " + folder);
+                log(10802, "Excluded files list entry found: " + folder);
                 walker.LeaveFolder();
                 break;
             }
@@ -232,13 +241,19 @@ void Search::HandleFolderProgress(FileWalker& walker) {
     }
 }
 
-void Search::CountPathFiles(FileWalker& walker, size_t index) {
+void Search::CountPathFiles(FileWalker& walker, size_t index, WalkLog& log) {
     int32_t count = 0;
     int64_t bytes = 0;
+    recording_ = &log;
     while (!walker.Stopped() && walker.Next()) {
         ++count;
-        ShowCountAndFile(observer_, count, walker.Current().FullPath);
-        bytes += walker.Current().Size;
+        const WalkEntry& e = walker.Current();
+        ShowCountAndFile(observer_, count, e.FullPath);
+        bytes += e.Size;
+        if (log.Folders.empty() || e.Folder != log.Folders.back())
+            log.Folders.push_back(e.Folder);
+        log.Files.push_back(data_.Record(e.Name, static_cast<int32_t>(log.Folders.size()) - 1, e.Size, FileDate(e),
+                                         FileId{e.Dev, e.Ino}));
         if (count % 200 == 0) {
             ShowElapsedTime(data_, observer_);
             observer_.Pump();
@@ -248,6 +263,7 @@ void Search::CountPathFiles(FileWalker& walker, size_t index) {
             }
         }
     }
+    recording_ = nullptr;
     data_.PreCountTotal += count;
     if (index < data_.PathCounts.size())
         data_.PathCounts[index] = PathCount{bytes, count};
@@ -307,18 +323,30 @@ bool Search::PassesFileFilter(const std::string& fullPath, int64_t size) {
     return true;
 }
 
-bool Search::TakeOnce(const WalkEntry& entry) { return takenFiles_.Insert(tf::FileId{entry.Dev, entry.Ino}); }
-
 double Search::FileDate(const WalkEntry& entry) const {
     return ToDays(options_.DateIsAccess ? entry.ATime : entry.MTime);
 }
 
-int32_t Search::RegisterFolderOf(const WalkEntry& entry) {
-    if (lastFolderIndex_ < 0 || entry.Folder != lastFolder_) {
-        lastFolderIndex_ = data_.Folders.RegisterFolder(entry.Folder);
-        lastFolder_ = entry.Folder;
+int32_t Search::RegisterFolderOf(const WalkLog& log, int32_t logFolder) {
+    if (lastLog_ != &log || lastLogFolder_ != logFolder) {
+        lastFolderIndex_ = data_.Folders.RegisterFolder(log.Folders[static_cast<size_t>(logFolder)]);
+        lastLog_ = &log;
+        lastLogFolder_ = logFolder;
     }
     return lastFolderIndex_;
+}
+
+bool Search::Replay(WalkLog& log, size_t position) {
+    for (; log.NextEvent < log.Events.size() && log.Events[log.NextEvent] <= position; ++log.NextEvent) {
+        observer_.Pump();
+        for (; log.NextLine < log.Lines.size() && log.Lines[log.NextLine].Before <= position &&
+               log.Lines[log.NextLine].Event <= log.NextEvent;
+             ++log.NextLine)
+            WriteStepLog(kUnit, log.Lines[log.NextLine].Id, log.Lines[log.NextLine].Text);
+        if (data_.AbortFlag)
+            return false;
+    }
+    return true;
 }
 
 unsigned Search::Workers(size_t count) const {
@@ -370,23 +398,27 @@ WorkOrder FolderOrder(const std::vector<FileRecord>& list, Weight weight) {
 // A worker's open folder: the files of one folder follow each other in its chunks.
 class FolderCache {
 public:
-    explicit FolderCache(const FolderTable& folders) : folders_(folders) {}
-    // The file of Record, reached through its open folder when that could be opened.
-    std::optional<FoundFile> FileOf(const SearchData& data, const FileRecord& record) {
-        auto folder = folders_.FolderPath(record.FolderIndex);
-        if (!folder)
-            return std::nullopt;
-        if (record.FolderIndex != index_) {
-            index_ = record.FolderIndex;
-            const int fd = OpenFolderPath(*folder);
+    // The file Name in Folder, reached through the open folder when that could be opened.
+    FoundFile FileIn(const std::string& folder, std::string_view name, const FileId& id) {
+        if (!open_ || folder != folder_) {
+            open_ = true;
+            folder_ = folder;
+            const int fd = OpenFolderPath(folder);
             dir_ = fd >= 0 ? std::make_shared<const OpenFolder>(fd) : nullptr;
         }
-        return FoundFile{std::move(*folder), std::string(data.Name(record)), dir_, record.Id};
+        return FoundFile{folder, std::string(name), dir_, id};
+    }
+    // The file of Record, or nothing when its slot holds no folder.
+    std::optional<FoundFile> FileOf(const SearchData& data, const FileRecord& record) {
+        const auto folder = data.Folders.FolderPath(record.FolderIndex);
+        if (!folder)
+            return std::nullopt;
+        return FileIn(*folder, data.Name(record), record.Id);
     }
 
 private:
-    const FolderTable& folders_;
-    int32_t index_ = -1;
+    bool open_ = false;
+    std::string folder_;
     std::shared_ptr<const OpenFolder> dir_;
 };
 
@@ -428,33 +460,47 @@ std::optional<HeadValue> HeadOf(const FoundFile& file, int64_t size, int method,
 
 }  // namespace
 
-void Search::SearchStart(FileWalker& walker) {
+void Search::SearchStart(WalkLog& log) {
     WriteStepLog(kUnit, 209, "SearchStart called");
     const auto method = static_cast<ChecksumMethod>(options_.ChecksumMethod);
+    // The first folder's files become the work list in place; later folders' are appended.
+    auto& work = data_.WorkList;
+    const bool inPlace = work.empty();
+    if (inPlace)
+        work.swap(log.Files);
+    const std::vector<FileRecord>& files = inPlace ? work : log.Files;
+    const size_t count = files.size();
+    size_t written = 0;
+    const auto pathOf = [&](const FileRecord& r) {
+        return log.Folders[static_cast<size_t>(r.FolderIndex)] + std::string(data_.Name(r));
+    };
+    const bool pathFiltered = !options_.ActiveExcludes.empty();
     // Files that passed the filters wait in a batch; their checksums are computed on worker threads and
     // the files are taken in walk order, so records and progress are those of a single thread.
-    struct Candidate {
-        FoundFile File;
-        int64_t Size;
-        double Date;
-    };
-    std::vector<Candidate> batch;
+    std::vector<uint32_t> batch;
     constexpr size_t kBatch = 2048;
     const auto takeBatch = [&] {
         if (batch.empty())
             return;
         using Pass = ParallelPass<ChecksumKey>;
-        Pass::Work work;
+        // The workers read only the batch's records, which the search thread has not written yet.
+        const auto fileOf = [&](FolderCache& folders, size_t i) {
+            const FileRecord& r = files[batch[i]];
+            return folders.FileIn(log.Folders[static_cast<size_t>(r.FolderIndex)], data_.Name(r), r.Id);
+        };
+        Pass::Work compute;
         if (method == ChecksumMethod::MD5) {
-            work = [&](Pass::Feed& feed) {
+            compute = [&](Pass::Feed& feed) {
+                FolderCache folders;
                 Md5FilesInLanes(Md5FileFeed{[&] { return feed.Next(); },
-                                            [&](size_t i) { return reader_.OpenFoundFile(batch[i].File); },
+                                            [&](size_t i) { return reader_.OpenFoundFile(fileOf(folders, i)); },
                                             [&](size_t i, std::optional<ChecksumKey> key) { feed.Done(i, key); }});
             };
         } else {
-            work = [&](Pass::Feed& feed) {
+            compute = [&](Pass::Feed& feed) {
+                FolderCache folders;
                 while (const auto i = feed.Next())
-                    feed.Done(*i, ChecksumKeyOfFile(batch[*i].File, method, reader_));
+                    feed.Done(*i, ChecksumKeyOfFile(fileOf(folders, *i), method, reader_));
             };
         }
         // Chunks of files in walk order, which keeps a folder's files together.
@@ -466,20 +512,22 @@ void Search::SearchStart(FileWalker& walker) {
         }
         {
             // The workers read the batch until the pool is gone, so the batch is cleared only after it.
-            Pass pool(batch.size(), work, std::move(order), std::move(chunks), Workers(batch.size()), data_.AbortFlag);
+            Pass pool(batch.size(), compute, std::move(order), std::move(chunks), Workers(batch.size()), data_.AbortFlag);
             for (size_t i = 0; i < batch.size() && !data_.AbortFlag; ++i) {
                 auto checksum = pool.Take(i, [this] { observer_.Pump(); });
-                Candidate& c = batch[i];
+                FileRecord record = files[batch[i]];
                 if (!checksum) {
-                    NoteUnreadableFile(data_, c.File.Path());
+                    NoteUnreadableFile(data_, pathOf(record));
                     continue;
                 }
-                FileRecord record =
-                    data_.Record(c.File.Name, data_.Folders.RegisterFolder(c.File.Folder), c.Size, c.Date, c.File.Id);
                 record.Key = *checksum;
-                data_.WorkList.push_back(record);
+                record.FolderIndex = RegisterFolderOf(log, record.FolderIndex);
+                if (inPlace)
+                    work[written++] = record;
+                else
+                    work.push_back(record);
                 ++data_.FileCount;
-                data_.PathBytes += c.Size;
+                data_.PathBytes += record.Size;
                 observer_.Pump();
                 StepProgressScan(data_, observer_);
             }
@@ -487,38 +535,66 @@ void Search::SearchStart(FileWalker& walker) {
         batch.clear();
     };
     int64_t met = 0;
-    while (!walker.Stopped() && walker.Next()) {
+    bool stopped = false;
+    for (size_t k = 0; k < count; ++k) {
+        if (!Replay(log, k)) {
+            stopped = true;
+            break;
+        }
         if (!CheckPowerState())
             data_.AbortFlag = true;
         observer_.Pump();
         if (data_.AbortFlag) {
-            walker.Stop();
+            stopped = true;
             break;
         }
-        const WalkEntry& entry = walker.Current();
-        data_.CurrentFileDate = FileDate(entry);
-        if (!PassesFileFilter(entry.FullPath, entry.Size))
+        const FileRecord& r = files[k];
+        data_.CurrentFileDate = r.Date;
+        if (!PassesFileFilter(pathFiltered ? pathOf(r) : std::string(), r.Size))
             continue;
         const int64_t every = met <= 10000 ? 2 : met <= 50000 ? 20 : met <= 100000 ? 50 : 200;
         if (met++ % every == 0)
-            observer_.SetStaticFile(entry.FullPath);
-        if (entry.Size <= 0 || data_.CurrentFileDate == 0)
+            observer_.SetStaticFile(pathOf(r));
+        if (r.Size <= 0 || data_.CurrentFileDate == 0)
             continue;
         // A file met again (a folder given twice, overlapping folders, a hard link) is one file.
-        if (!TakeOnce(entry))
+        if (!TakeOnce(r.Id))
             continue;
-        batch.push_back(Candidate{entry.Found(), entry.Size, data_.CurrentFileDate});
+        batch.push_back(static_cast<uint32_t>(k));
         if (batch.size() >= kBatch)
             takeBatch();
     }
-    if (!data_.AbortFlag)
+    if (!data_.AbortFlag) {
         takeBatch();
+        if (!stopped)
+            Replay(log, SIZE_MAX);
+    }
+    if (inPlace)
+        work.resize(written);
+    log = WalkLog{};
 }
 
-void Search::SpeedSearchStartSizes(FileWalker& walker) {
+void Search::SpeedSearchStartSizes(WalkLog& log) {
     WriteStepLog(kUnit, 205, "SpeedSearchStartSizes called");
+    // The first folder's files become the work list in place; later folders' are appended.
+    auto& work = data_.WorkList;
+    const bool inPlace = work.empty();
+    if (inPlace)
+        work.swap(log.Files);
+    const std::vector<FileRecord>& files = inPlace ? work : log.Files;
+    const size_t count = files.size();
+    size_t written = 0;
+    const auto pathOf = [&](const FileRecord& r) {
+        return log.Folders[static_cast<size_t>(r.FolderIndex)] + std::string(data_.Name(r));
+    };
+    const bool pathFiltered = !options_.ActiveExcludes.empty();
     int64_t n = 0;
-    while (!walker.Stopped() && walker.Next()) {
+    bool stopped = false;
+    for (size_t k = 0; k < count; ++k) {
+        if (!Replay(log, k)) {
+            stopped = true;
+            break;
+        }
         ++n;
         if (n % 5 == 0) {
             if (!CheckPowerState())
@@ -526,28 +602,40 @@ void Search::SpeedSearchStartSizes(FileWalker& walker) {
             observer_.Pump();
             ShowElapsedTime(data_, observer_);
             if (data_.AbortFlag) {
-                walker.Stop();
+                stopped = true;
                 break;
             }
         }
-        const WalkEntry& entry = walker.Current();
+        FileRecord record = files[k];
         const int64_t c = data_.FileCount;
         if (c % (c <= 5000 ? 200 : c <= 30000 ? 2000 : 5000) == 0)
-            observer_.SetStaticFile(entry.FullPath);
-        if (entry.Size <= 0)
+            observer_.SetStaticFile(pathOf(record));
+        if (record.Size <= 0)
             continue;
         // An excluded name must not claim the file: another name of it may be taken.
-        if (Excluded(entry.FullPath) || !TakeOnce(entry))
+        if ((pathFiltered && Excluded(pathOf(record))) || !TakeOnce(record.Id))
             continue;
         ++data_.FileCount;
         ++data_.SizedFileCount;
-        data_.CurrentFileDate = FileDate(entry);
-        data_.WorkList.push_back(data_.Record(entry.Name, RegisterFolderOf(entry), entry.Size, data_.CurrentFileDate,
-                                              tf::FileId{entry.Dev, entry.Ino}));
-        data_.PathBytes += entry.Size;
+        data_.CurrentFileDate = record.Date;
+        const int32_t logFolder = record.FolderIndex;
+        record.FolderIndex = RegisterFolderOf(log, logFolder);
+        if (inPlace)
+            work[written++] = record;
+        else
+            work.push_back(record);
+        data_.PathBytes += record.Size;
         observer_.Pump();
-        ShowCountAndFile(observer_, data_.FileCount, entry.FullPath);
+        if (data_.FileCount % CountCadence(data_.FileCount) == 0) {
+            record.FolderIndex = logFolder;
+            ShowCountAndFile(observer_, data_.FileCount, pathOf(record));
+        }
     }
+    if (!stopped)
+        Replay(log, SIZE_MAX);
+    if (inPlace)
+        work.resize(written);
+    log = WalkLog{};
 }
 
 bool Search::RecordPulse(size_t index, const FileRecord& record) {
@@ -589,7 +677,7 @@ void Search::SpeedSearchStartFrags() {
     using Pass = ParallelPass<HeadValue>;
     const int method = options_.ChecksumMethod;
     const auto headWork = [&](Pass::Feed& feed) {
-        FolderCache folders(data_.Folders);
+        FolderCache folders;
         while (const auto m = feed.Next()) {
             if (!passes[*m]) {
                 feed.Done(*m, std::nullopt);
@@ -650,7 +738,7 @@ void Search::SpeedSearchStart() {
     };
     using Pass = ParallelPass<ChecksumKey>;
     const auto fullWork = [&](Pass::Feed& feed) {
-        FolderCache folders(data_.Folders);
+        FolderCache folders;
         // The items this pass reads; the others are done at once.
         const auto next = [&]() -> std::optional<size_t> {
             while (const auto i = feed.Next()) {
@@ -773,6 +861,8 @@ SearchEnd Search::RunStages(Mode mode) {
     // Pre-count: sizes the lists and the progress bar.
     const auto& paths = options_.Paths;
     data_.PathCounts.assign(paths.size(), PathCount{});
+    // The scan goes over the files that the pre-count's walk met, in the same order.
+    std::vector<WalkLog> logs(paths.size());
     WriteStepLog(kUnit, 207, "FullInitSearch called");
     for (size_t i = 0; i < paths.size() && !data_.AbortFlag; ++i) {
         if (!IsFolder(paths[i]))
@@ -781,7 +871,7 @@ SearchEnd Search::RunStages(Mode mode) {
         data_.PathBytes = 0;
         Report("ID5020", paths[i]);
         WriteStepLog(kUnit, 208, "FullInitSearch called with " + paths[i]);
-        CountPathFiles(*walker, i);
+        CountPathFiles(*walker, i, logs[i]);
     }
     WriteStepLog(kUnit, 209, "FullInit closed");
     ShowElapsedTime(data_, observer_);
@@ -793,6 +883,7 @@ SearchEnd Search::RunStages(Mode mode) {
     Report("ID5019");
     data_.WorkList.reserve(static_cast<size_t>(data_.PreCountTotal) + 1000);
     data_.Folders.Reset(data_.FolderEstimate);
+    lastLog_ = nullptr;
     lastFolderIndex_ = -1;
     if (speed)
         Report("ID5031");
@@ -811,13 +902,13 @@ SearchEnd Search::RunStages(Mode mode) {
             // Sizes of every folder first: a file is dropped for want of a same-size partner only
             // after all folders have been listed.
             Report("ID5064");
-            SpeedSearchStartSizes(*walker);
+            SpeedSearchStartSizes(logs[i]);
             if (!soft)
                 observer_.ProgressPosition(0);
             if (data_.AbortFlag)
                 return SearchEnd::Stopped;
         } else {
-            SearchStart(*walker);
+            SearchStart(logs[i]);
             if (!soft)
                 observer_.ProgressPosition(0);
         }
