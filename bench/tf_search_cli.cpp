@@ -105,12 +105,14 @@ int main(int argc, char** argv) {
     const auto result = outcome.Result;
     if (!result)
         return 0;
+    // Group by group, so that the output never needs memory of its own beside the result.
     std::string out;
     for (const auto& group : result->Groups) {
+        out.clear();
         for (const auto& file : group.Files)
             out += result->Folders->FolderPath(file.FolderIndex).value_or("?") + file.Name + "\n";
         out += "\n";
+        std::fwrite(out.data(), 1, out.size(), stdout);
     }
-    std::fwrite(out.data(), 1, out.size(), stdout);
     return 0;
 }

@@ -458,22 +458,54 @@ std::optional<HeadValue> HeadOf(const FoundFile& file, int64_t size, int method,
     return value;
 }
 
+// The files of a walk log as the scan goes over them: the first folder's files become the work list
+// in place (a file taken is never written past the one being read), later folders' are appended.
+template <typename Log>
+class LogScan {
+public:
+    LogScan(SearchData& data, Log& log)
+        : data_(data), log_(log), inPlace_(data.WorkList.empty()), Files(Swapped(data.WorkList, log.Files, inPlace_)) {}
+    void Take(const FileRecord& record) {
+        if (inPlace_)
+            data_.WorkList[written_++] = record;
+        else
+            data_.WorkList.push_back(record);
+    }
+    std::string PathOf(const FileRecord& r) const {
+        return log_.Folders[static_cast<size_t>(r.FolderIndex)] + std::string(data_.Name(r));
+    }
+    // The work list holds what was taken; the log is let go.
+    void Finish() {
+        if (inPlace_)
+            data_.WorkList.resize(written_);
+        log_ = Log{};
+    }
+
+private:
+    static const std::vector<FileRecord>& Swapped(std::vector<FileRecord>& work, std::vector<FileRecord>& files,
+                                                  bool inPlace) {
+        if (inPlace)
+            work.swap(files);
+        return inPlace ? work : files;
+    }
+    SearchData& data_;
+    Log& log_;
+    bool inPlace_;
+    size_t written_ = 0;
+
+public:
+    const std::vector<FileRecord>& Files;
+};
+
 }  // namespace
 
 void Search::SearchStart(WalkLog& log) {
     WriteStepLog(kUnit, 209, "SearchStart called");
     const auto method = static_cast<ChecksumMethod>(options_.ChecksumMethod);
-    // The first folder's files become the work list in place; later folders' are appended.
-    auto& work = data_.WorkList;
-    const bool inPlace = work.empty();
-    if (inPlace)
-        work.swap(log.Files);
-    const std::vector<FileRecord>& files = inPlace ? work : log.Files;
+    LogScan<WalkLog> scan(data_, log);
+    const std::vector<FileRecord>& files = scan.Files;
     const size_t count = files.size();
-    size_t written = 0;
-    const auto pathOf = [&](const FileRecord& r) {
-        return log.Folders[static_cast<size_t>(r.FolderIndex)] + std::string(data_.Name(r));
-    };
+    const auto pathOf = [&](const FileRecord& r) { return scan.PathOf(r); };
     const bool pathFiltered = !options_.ActiveExcludes.empty();
     // Files that passed the filters wait in a batch; their checksums are computed on worker threads and
     // the files are taken in walk order, so records and progress are those of a single thread.
@@ -522,10 +554,7 @@ void Search::SearchStart(WalkLog& log) {
                 }
                 record.Key = *checksum;
                 record.FolderIndex = RegisterFolderOf(log, record.FolderIndex);
-                if (inPlace)
-                    work[written++] = record;
-                else
-                    work.push_back(record);
+                scan.Take(record);
                 ++data_.FileCount;
                 data_.PathBytes += record.Size;
                 observer_.Pump();
@@ -569,24 +598,15 @@ void Search::SearchStart(WalkLog& log) {
         if (!stopped)
             Replay(log, SIZE_MAX);
     }
-    if (inPlace)
-        work.resize(written);
-    log = WalkLog{};
+    scan.Finish();
 }
 
 void Search::SpeedSearchStartSizes(WalkLog& log) {
     WriteStepLog(kUnit, 205, "SpeedSearchStartSizes called");
-    // The first folder's files become the work list in place; later folders' are appended.
-    auto& work = data_.WorkList;
-    const bool inPlace = work.empty();
-    if (inPlace)
-        work.swap(log.Files);
-    const std::vector<FileRecord>& files = inPlace ? work : log.Files;
+    LogScan<WalkLog> scan(data_, log);
+    const std::vector<FileRecord>& files = scan.Files;
     const size_t count = files.size();
-    size_t written = 0;
-    const auto pathOf = [&](const FileRecord& r) {
-        return log.Folders[static_cast<size_t>(r.FolderIndex)] + std::string(data_.Name(r));
-    };
+    const auto pathOf = [&](const FileRecord& r) { return scan.PathOf(r); };
     const bool pathFiltered = !options_.ActiveExcludes.empty();
     int64_t n = 0;
     bool stopped = false;
@@ -620,10 +640,7 @@ void Search::SpeedSearchStartSizes(WalkLog& log) {
         data_.CurrentFileDate = record.Date;
         const int32_t logFolder = record.FolderIndex;
         record.FolderIndex = RegisterFolderOf(log, logFolder);
-        if (inPlace)
-            work[written++] = record;
-        else
-            work.push_back(record);
+        scan.Take(record);
         data_.PathBytes += record.Size;
         observer_.Pump();
         if (data_.FileCount % CountCadence(data_.FileCount) == 0) {
@@ -633,9 +650,7 @@ void Search::SpeedSearchStartSizes(WalkLog& log) {
     }
     if (!stopped)
         Replay(log, SIZE_MAX);
-    if (inPlace)
-        work.resize(written);
-    log = WalkLog{};
+    scan.Finish();
 }
 
 bool Search::RecordPulse(size_t index, const FileRecord& record) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <tuple>
 #include <utility>
 
 namespace tf {
@@ -44,33 +45,36 @@ void ShellSort(T* list, int64_t last, OutOfOrder outOfOrder) {
 // Short parts are sorted in place; longer ones through their ranks.
 constexpr int64_t kDirectSort = 32;
 
-// Sorts List[First..Last] so that Before(a, b) never holds for a later a: the Shell sort over
-// ranks, where equal keys share a rank, so that every comparison comes out as over the records.
-template <typename Before>
-void SortRecords(std::vector<FileRecord>& list, int64_t first, int64_t last, Before before) {
+// Sorts List[First..Last] by the keys that KeyOf gives (ascending; a key is a plain value with <
+// and ==): the Shell sort over ranks, where equal keys share a rank, so that every comparison comes
+// out as over the records. The keys are taken once, side by side, so that ranking reads no record.
+template <typename KeyOf>
+void SortRecords(std::vector<FileRecord>& list, int64_t first, int64_t last, KeyOf keyOf) {
     if (first < 0 || last >= static_cast<int64_t>(list.size()) || last - first < 1)
         return;
     FileRecord* part = list.data() + first;
     const int64_t n = last - first + 1;
     bool sorted = true;
     for (int64_t i = 1; i < n && sorted; ++i)
-        sorted = !before(part[i], part[i - 1]);
+        sorted = !(keyOf(part[i]) < keyOf(part[i - 1]));
     if (sorted)
         return;  // no pair is out of order, so the Shell sort would swap nothing
     if (n <= kDirectSort) {
-        ShellSort(part, n - 1, [&](const FileRecord& a, const FileRecord& b) { return before(b, a); });
+        ShellSort(part, n - 1, [&](const FileRecord& a, const FileRecord& b) { return keyOf(b) < keyOf(a); });
         return;
     }
-    std::vector<uint32_t> byKey(static_cast<size_t>(n));
-    std::iota(byKey.begin(), byKey.end(), 0u);
-    std::sort(byKey.begin(), byKey.end(), [&](uint32_t a, uint32_t b) { return before(part[a], part[b]); });
+    using Key = decltype(keyOf(part[0]));
+    std::vector<std::pair<Key, uint32_t>> byKey(static_cast<size_t>(n));
+    for (int64_t i = 0; i < n; ++i)
+        byKey[static_cast<size_t>(i)] = {keyOf(part[i]), static_cast<uint32_t>(i)};
+    std::sort(byKey.begin(), byKey.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     // Rank in the high half, position in the low half.
     std::vector<uint64_t> keyed(static_cast<size_t>(n));
     uint64_t rank = 0;
-    for (int64_t k = 0; k < n; ++k) {
-        if (k > 0 && before(part[byKey[static_cast<size_t>(k - 1)]], part[byKey[static_cast<size_t>(k)]]))
+    for (size_t k = 0; k < byKey.size(); ++k) {
+        if (k > 0 && !(byKey[k - 1].first == byKey[k].first))
             ++rank;
-        keyed[byKey[static_cast<size_t>(k)]] = (rank << 32) | byKey[static_cast<size_t>(k)];
+        keyed[byKey[k].second] = (rank << 32) | byKey[k].second;
     }
     byKey = {};
     ShellSort(keyed.data(), n - 1, [](uint64_t a, uint64_t b) { return (a >> 32) > (b >> 32); });
@@ -94,6 +98,32 @@ void SortRecords(std::vector<FileRecord>& list, int64_t first, int64_t last, Bef
     }
 }
 
+// A checksum key with the byte-by-byte set as three big-endian words and two numbers, ordered as
+// the key and then the set.
+struct ChecksumOrder {
+    uint64_t A, B;
+    uint32_t C;
+    uint32_t Length;
+    int32_t Set;
+    bool operator<(const ChecksumOrder& o) const {
+        return std::tie(A, B, C, Length, Set) < std::tie(o.A, o.B, o.C, o.Length, o.Set);
+    }
+    bool operator==(const ChecksumOrder& o) const = default;
+};
+
+uint64_t BigEndian(const unsigned char* p, int bytes) {
+    uint64_t v = 0;
+    for (int i = 0; i < bytes; ++i)
+        v = (v << 8) | p[i];
+    return v;
+}
+
+ChecksumOrder OrderOf(const FileRecord& r) {
+    const unsigned char* b = r.Key.Bytes.data();
+    return {BigEndian(b, 8), BigEndian(b + 8, 8), static_cast<uint32_t>(BigEndian(b + 16, 4)), r.Key.Length,
+            r.ConfirmedSet};
+}
+
 }  // namespace
 
 void SortByChecksum(std::vector<Datei>& list, int64_t last) {
@@ -112,14 +142,12 @@ void SortBySizeDescending(std::vector<Datei>& list, int64_t last) {
 }
 
 void SortByChecksum(std::vector<FileRecord>& list, int64_t first, int64_t last) {
-    SortRecords(list, first, last, [](const FileRecord& a, const FileRecord& b) {
-        const auto order = a.Key <=> b.Key;
-        return order < 0 || (order == 0 && a.ConfirmedSet < b.ConfirmedSet);
-    });
+    SortRecords(list, first, last, OrderOf);
 }
 
 void SortBySizeDescending(std::vector<FileRecord>& list, int64_t first, int64_t last) {
-    SortRecords(list, first, last, [](const FileRecord& a, const FileRecord& b) { return a.Size > b.Size; });
+    // Largest first: the negated size ascending (sizes are never the smallest 64-bit number).
+    SortRecords(list, first, last, [](const FileRecord& r) { return -r.Size; });
 }
 
 bool IndexListContains(const std::vector<int32_t>& list, int64_t last, int32_t value) {
