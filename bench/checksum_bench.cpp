@@ -22,6 +22,7 @@
 #include "app/search/checksum.h"
 #include "services/crc32.h"
 #include "services/crc32_variants.h"
+#include "services/md5_lanes.h"
 
 namespace {
 
@@ -115,6 +116,28 @@ void EvpMemoryBench(benchmark::State& state, const char* name) {
     SetRate(state, b.size());
 }
 void BM_EvpMD5Memory(benchmark::State& state) { EvpMemoryBench(state, "MD5"); }
+
+// Our MD5 lanes over one buffer in memory per lane (the rate counts the bytes of all lanes).
+void BM_Md5Lanes(benchmark::State& state) {
+    tf::Md5Lanes md5(static_cast<tf::Md5Lanes::Variant>(state.range(0)));
+    if (md5.Kind() != static_cast<tf::Md5Lanes::Variant>(state.range(0))) {
+        state.SkipWithError("not on this CPU");
+        return;
+    }
+    const auto& b = Buffer();
+    const std::size_t per = b.size() / tf::Md5Lanes::kMaxLanes;
+    const unsigned char* data[tf::Md5Lanes::kMaxLanes];
+    for (int i = 0; i < tf::Md5Lanes::kMaxLanes; ++i)
+        data[i] = b.data() + static_cast<std::size_t>(i) * per;
+    for (auto _ : state) {
+        for (int l = 0; l < md5.Width(); ++l)
+            md5.Start(l);
+        md5.Blocks(data, per / 64);
+        for (int l = 0; l < md5.Width(); ++l)
+            benchmark::DoNotOptimize(md5.Finish(l, nullptr, 0, per));
+    }
+    SetRate(state, per * static_cast<std::size_t>(md5.Width()));
+}
 void BM_EvpSHA1Memory(benchmark::State& state) { EvpMemoryBench(state, "SHA1"); }
 
 BENCHMARK(BM_FileCrc32)->Unit(benchmark::kMillisecond)->MinTime(3);
@@ -126,6 +149,7 @@ BENCHMARK(BM_Crc32Bytewise);
 BENCHMARK(BM_ZlibCrc32);
 BENCHMARK(BM_EvpMD5Memory);
 BENCHMARK(BM_EvpSHA1Memory);
+BENCHMARK(BM_Md5Lanes)->Arg(0)->Arg(1)->Arg(2);  // scalar, SSE2, AVX2
 
 // Writes the test file and reads it once, so that every run finds it in the page cache.
 bool CreateWarmFile(const std::string& path) {

@@ -158,9 +158,18 @@ def parse_time_file(path):
     return seconds, user + system, rss, status
 
 
-def execute(run, workdir, repeats):
+def drop_caches():
+    """Empties the page cache (needs root), so that the next run reads from the disk."""
+    subprocess.run(["sync"], check=False)
+    with open("/proc/sys/vm/drop_caches", "w") as f:
+        f.write("3\n")
+
+
+def execute(run, workdir, repeats, cold=False):
     best = None
     for _ in range(repeats):
+        if cold:
+            drop_caches()
         out = os.path.join(workdir, "%s.out" % re.sub(r"\W+", "_", run.name))
         tfile = out + ".time"
         with open(out, "wb") as stdout, open(out + ".err", "wb") as stderr:

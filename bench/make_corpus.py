@@ -2,9 +2,16 @@
 """Builds a seeded corpus for the duplicate-search benchmarks.
 
 The same seed and file count always give the same tree and the same contents:
-a deep folder tree with many small files, some medium and a few large ones,
-about a fifth extra copies spread over other folders, families of same-size
-files that differ only after their first 4 KiB, and some hard links.
+a deep folder tree with about a fifth extra copies spread over other folders
+and some hard links. The kind decides the sizes: "mixed" (the default) many
+small files, some medium and a few large ones, with families of same-size files
+that differ only after their first 4 KiB; "small" files of 16 B to 64 KiB;
+"head" files of exactly 4,096 bytes that all share their first KiB, so that
+neither the size nor the head parts them.
+
+Presets name the corpora of the speed comparison: c30k (30,000 mixed files,
+about 12 GiB), small300k and small1m (300,000 and 1,000,000 small files),
+head200k (200,000 files of 4,096 bytes with a common first KiB).
 
 A manifest with the true duplicate groups is written beside the target folder
 (TARGET.manifest.json); compare_peers.py checks every tool against it.
@@ -26,6 +33,16 @@ GIB = 1024 * MIB
 POOL_SIZE = 48 * MIB      # random bytes that file contents are cut from
 HEAD = 4 * KIB            # family members share at least this many leading bytes
 STAMP = 16                # unique bytes that make every content distinct
+COMMON_HEAD = KIB         # what every file of the "head" kind begins with
+HEAD_KIND_SIZE = 4 * KIB
+
+# name: (kind, files, scale, max GiB)
+PRESETS = {
+    "c30k": ("mixed", 30000, 7.0, 12.5),
+    "small300k": ("small", 300000, 1.0, 64.0),
+    "small1m": ("small", 1000000, 1.0, 64.0),
+    "head200k": ("head", 200000, 1.0, 64.0),
+}
 
 WORDS = [
     "photos", "music", "projects", "backup", "archive", "docs", "src", "old stuff",
@@ -42,8 +59,10 @@ def log_uniform(rng, lo, hi):
     return int(math.exp(rng.uniform(math.log(lo), math.log(hi))))
 
 
-def draw_size(rng):
-    """Many small files, some medium ones, a few large ones."""
+def draw_size(rng, kind="mixed"):
+    """Many small files, some medium ones, a few large ones; or small files only."""
+    if kind == "small":
+        return log_uniform(rng, 16, 64 * KIB + 1)
     r = rng.random()
     if r < 0.9595:
         return log_uniform(rng, 100, 64 * KIB)
@@ -105,7 +124,11 @@ def plan(args):
     total = 0
     families = 0
     while len(contents) < uniques:
-        if rng.random() < 0.02 and uniques - len(contents) >= 2:
+        if args.kind == "head":
+            contents.append((HEAD_KIND_SIZE, None, None))
+            total += HEAD_KIND_SIZE
+            continue
+        if args.kind == "mixed" and rng.random() < 0.02 and uniques - len(contents) >= 2:
             size = min(POOL_SIZE, max(HEAD + 2 * STAMP, int(log_uniform(rng, 8 * KIB, 1 * MIB) * args.scale)))
             base = len(contents)
             members = rng.choice([2, 2, 3, 4])
@@ -120,9 +143,10 @@ def plan(args):
                 total += size
             families += 1
             continue
-        size = min(POOL_SIZE, max(STAMP + 1, int(draw_size(rng) * args.scale)))
+        floor = STAMP if args.kind == "small" else STAMP + 1
+        size = min(POOL_SIZE, max(floor, int(draw_size(rng, args.kind) * args.scale)))
         if total + size > budget * 0.8:
-            size = max(STAMP + 1, int(log_uniform(rng, 100, 16 * KIB) * args.scale))
+            size = max(floor, int(log_uniform(rng, 100, 16 * KIB) * args.scale))
         contents.append((size, None, None))
         total += size
 
@@ -176,8 +200,13 @@ def make_pool(seed):
     return b"".join(rng.randbytes(MIB) for _ in range(POOL_SIZE // MIB))
 
 
-def content_bytes(contents, cid, pool, seed, cache):
+def content_bytes(contents, cid, pool, seed, cache, kind="mixed"):
     size, base, change = contents[cid]
+    if kind == "head":
+        stamp = struct.pack("<QQ", seed & 0xFFFFFFFFFFFFFFFF, cid)
+        start = (cid * 7919 * 4096 + (cid % 4096)) % (POOL_SIZE - size)
+        rest = size - COMMON_HEAD - STAMP
+        return pool[:COMMON_HEAD] + stamp + pool[start:start + rest]
     if base is None or change is None:
         key = cid if base is None else base
         stamp = struct.pack("<QQ", seed & 0xFFFFFFFFFFFFFFFF, key)
@@ -196,6 +225,10 @@ def content_bytes(contents, cid, pool, seed, cache):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("target", help="folder to create (must not exist or be empty)")
+    parser.add_argument("--preset", choices=sorted(PRESETS),
+                        help="kind, files, scale and size bound of a corpus of the speed comparison")
+    parser.add_argument("--kind", choices=["mixed", "small", "head"], default="mixed",
+                        help="sizes of the files (default mixed)")
     parser.add_argument("--files", type=int, default=40000, help="regular files with contents (default 40000)")
     parser.add_argument("--seed", type=int, default=1, help="seed (default 1)")
     parser.add_argument("--depth", type=int, default=12, help="depth of the deepest folder chain (default 12)")
@@ -204,6 +237,8 @@ def main():
     parser.add_argument("--max-bytes", type=float, default=2.75,
                         help="upper bound of the total size in GiB (default 2.75)")
     args = parser.parse_args()
+    if args.preset:
+        args.kind, args.files, args.scale, args.max_bytes = PRESETS[args.preset]
     args.max_bytes = int(args.max_bytes * GIB)
     if args.files < 10:
         parser.error("--files must be at least 10")
@@ -219,7 +254,7 @@ def main():
         os.makedirs(os.path.join(target, folder), exist_ok=True)
     cache = {}
     for cid in range(len(contents)):
-        data = content_bytes(contents, cid, pool, args.seed, cache)
+        data = content_bytes(contents, cid, pool, args.seed, cache, args.kind)
         for rel in placements[cid]:
             with open(os.path.join(target, rel), "wb") as f:
                 f.write(data)
@@ -233,7 +268,7 @@ def main():
     groups = [sorted(names[c]) for c in range(len(contents)) if len(placements[c]) > 1]
     twice = tree.folders[0]
     manifest = {
-        "seed": args.seed, "files": args.files, "scale": args.scale,
+        "seed": args.seed, "files": args.files, "scale": args.scale, "kind": args.kind,
         "twice": twice, "groups": groups,
     }
     manifest_path = target.rstrip("/") + ".manifest.json"

@@ -1,6 +1,9 @@
 // Headless search over folders, printing the duplicate groups as blocks of full paths.
-//   tf_search_cli --mode plain|speed --method crc32|md5|sha1 [--b2b] FOLDER [FOLDER...]
-// Used by bench/compare_peers.sh to measure the engine against other duplicate finders.
+//   tf_search_cli --mode plain|speed --method crc32|md5|sha1 [--b2b] [--timings] FOLDER [FOLDER...]
+// Used by bench/compare_peers.py to measure the engine against other duplicate finders. --timings
+// writes each report line's id to standard error with the milliseconds since the start, so that
+// the time of every stage and the peak memory reached by then show.
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -21,8 +24,36 @@ public:
     void SetActive(bool) override {}
 };
 
+class TimingObserver : public tf::NullSearchObserver {
+public:
+    void Report(const tf::ReportLine& line) override {
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start_).count();
+        std::fprintf(stderr, "%8lld ms  %6ld MiB peak  %s\n", static_cast<long long>(ms), PeakMiB(),
+                     line.Id.empty() ? line.Label.c_str() : line.Id.c_str());
+    }
+
+    // The peak resident size so far.
+    static long PeakMiB() {
+        std::FILE* f = std::fopen("/proc/self/status", "r");
+        if (!f)
+            return -1;
+        char line[256];
+        long kib = -1;
+        while (std::fgets(line, sizeof line, f))
+            if (std::sscanf(line, "VmHWM: %ld kB", &kib) == 1)
+                break;
+        std::fclose(f);
+        return kib < 0 ? -1 : kib / 1024;
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point start_ = Clock::now();
+};
+
 int Usage() {
-    std::fprintf(stderr, "usage: tf_search_cli --mode plain|speed --method crc32|md5|sha1 [--b2b] FOLDER...\n");
+    std::fprintf(stderr,
+                 "usage: tf_search_cli --mode plain|speed --method crc32|md5|sha1 [--b2b] [--timings] FOLDER...\n");
     return 2;
 }
 
@@ -30,6 +61,7 @@ int Usage() {
 
 int main(int argc, char** argv) {
     tf::JobSettings job;
+    bool timings = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--mode" && i + 1 < argc) {
@@ -45,6 +77,8 @@ int main(int argc, char** argv) {
             job.grp_calc.SetItemIndex(method);
         } else if (arg == "--b2b") {
             job.chk_b2b = true;
+        } else if (arg == "--timings") {
+            timings = true;
         } else if (!arg.empty() && arg[0] == '-') {
             return Usage();
         } else {
@@ -57,7 +91,9 @@ int main(int argc, char** argv) {
 
     tf::SearchContext context;
     context.Options = tf::SearchOptionsFrom(job);
-    tf::NullSearchObserver observer;
+    tf::NullSearchObserver quiet;
+    TimingObserver timing;
+    tf::SearchObserver& observer = timings ? static_cast<tf::SearchObserver&>(timing) : quiet;
     tf::SysfsPowerStatus power;
     NoScreenSaver screenSaver;
     tf::Search search(context, observer, power, screenSaver, tf::SystemFileReader(), tf::MountTable::ReadSystem());
@@ -69,12 +105,14 @@ int main(int argc, char** argv) {
     const auto result = outcome.Result;
     if (!result)
         return 0;
+    // Group by group, so that the output never needs memory of its own beside the result.
     std::string out;
     for (const auto& group : result->Groups) {
+        out.clear();
         for (const auto& file : group.Files)
             out += result->Folders->FolderPath(file.FolderIndex).value_or("?") + file.Name + "\n";
         out += "\n";
+        std::fwrite(out.data(), 1, out.size(), stdout);
     }
-    std::fwrite(out.data(), 1, out.size(), stdout);
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
@@ -74,8 +75,66 @@ bool PosixFileReader::ReadFile(const std::string& path, std::uint64_t maxBytes, 
 
 bool PosixFileReader::ReadFoundFile(const FoundFile& file, std::uint64_t maxBytes, const Consumer& consume) {
     struct stat st {};
-    FdGuard fd(OpenFoundFile(file, st));
+    FdGuard fd(tf::OpenFoundFile(file, st));
     return fd.get() >= 0 && ReadOpenFile(fd.get(), st, maxBytes, consume);
+}
+
+namespace {
+
+// Bytes read before, handed out in steps.
+class HeldStream final : public FileStream {
+public:
+    explicit HeldStream(std::string bytes) : bytes_(std::move(bytes)) {}
+    long Read(unsigned char* buffer, std::size_t size) override {
+        const std::size_t n = std::min(size, bytes_.size() - pos_);
+        std::memcpy(buffer, bytes_.data() + pos_, n);
+        pos_ += n;
+        return static_cast<long>(n);
+    }
+
+private:
+    std::string bytes_;
+    std::size_t pos_ = 0;
+};
+
+class FdStream final : public FileStream {
+public:
+    FdStream(int fd, const struct stat& st) : fd_(fd) {
+        if (st.st_size > static_cast<off_t>(PosixFileReader::kBlockSize))
+            ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
+    }
+    ~FdStream() override { ::close(fd_); }
+    FdStream(const FdStream&) = delete;
+    FdStream& operator=(const FdStream&) = delete;
+    long Read(unsigned char* buffer, std::size_t size) override {
+        for (;;) {
+            const ssize_t n = ::read(fd_, buffer, size);
+            if (n >= 0 || errno != EINTR)
+                return n < 0 ? -1 : static_cast<long>(n);
+        }
+    }
+
+private:
+    int fd_;
+};
+
+}  // namespace
+
+std::unique_ptr<FileStream> FileReader::OpenFoundFile(const FoundFile& file) {
+    std::string bytes;
+    if (!ReadFoundFile(file, kWholeFile, [&bytes](const unsigned char* data, std::size_t size) {
+            bytes.append(reinterpret_cast<const char*>(data), size);
+        }))
+        return nullptr;
+    return std::make_unique<HeldStream>(std::move(bytes));
+}
+
+std::unique_ptr<FileStream> PosixFileReader::OpenFoundFile(const FoundFile& file) {
+    struct stat st {};
+    const int fd = tf::OpenFoundFile(file, st);
+    if (fd < 0)
+        return nullptr;
+    return std::make_unique<FdStream>(fd, st);
 }
 
 FileReader& SystemFileReader() {

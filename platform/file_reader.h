@@ -3,11 +3,21 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <string>
 
 #include "platform/found_file.h"
 
 namespace tf {
+
+// A file opened for reading in steps, so that one thread can read several files by turns.
+class FileStream {
+public:
+    virtual ~FileStream() = default;
+    // Up to Size bytes into Buffer: the count read, 0 at the end of the file, -1 on a read error
+    // (after which the bytes read so far are no valid prefix of anything).
+    virtual long Read(unsigned char* buffer, std::size_t size) = 0;
+};
 
 // Streams the bytes of one file, front to back, to a consumer. The checksum routines read through
 // it, so that tests (and later the search) can put a reader in place that fails where they want.
@@ -32,6 +42,11 @@ public:
         return ReadFile(file.Path(), maxBytes, consume);
     }
 
+    // The file the walk found, opened for reading in steps; nothing when it cannot be opened or is
+    // no longer the file the walk saw. This one reads the whole file through ReadFoundFile first,
+    // so that every reader serves it the same way.
+    virtual std::unique_ptr<FileStream> OpenFoundFile(const FoundFile& file);
+
     // True when several threads may read through this reader at once.
     virtual bool ThreadSafe() const { return false; }
 
@@ -48,6 +63,7 @@ public:
 
     bool ReadFile(const std::string& path, std::uint64_t maxBytes, const Consumer& consume) override;
     bool ReadFoundFile(const FoundFile& file, std::uint64_t maxBytes, const Consumer& consume) override;
+    std::unique_ptr<FileStream> OpenFoundFile(const FoundFile& file) override;
     bool ThreadSafe() const override { return true; }
 };
 

@@ -103,10 +103,10 @@ StepStatus ByteToByteComparison(SearchData& data, SearchObserver& observer) {
     observer.Report(ReportLine::Text("ID5058"));
     observer.ProgressReset(static_cast<int64_t>(list.size()));
 
-    std::vector<Datei> kept;
+    std::vector<FileRecord> kept;
     kept.reserve(list.size());
     std::vector<bool> partner(list.size(), false);
-    const auto file = [&](const Datei& d) { return data.Folders.FoundFileOf(d); };
+    const auto file = [&](const FileRecord& d) { return data.FoundFileOf(d); };
     size_t runEnd = 0;
     for (size_t i = 0; i < list.size(); ++i) {
         StepProgressCompare(data, observer, static_cast<int64_t>(i));
@@ -115,7 +115,7 @@ StepStatus ByteToByteComparison(SearchData& data, SearchObserver& observer) {
         // Candidates are only the later records of the same run.
         if (i >= runEnd) {
             runEnd = i + 1;
-            while (runEnd < list.size() && list[runEnd].Checksum == list[i].Checksum && list[runEnd].Size == list[i].Size)
+            while (runEnd < list.size() && list[runEnd].Key == list[i].Key && list[runEnd].Size == list[i].Size)
                 ++runEnd;
         }
         if (partner[i])

@@ -1,9 +1,12 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "app/search/records.h"
 #include "platform/file_reader.h"
 
 namespace tf {
@@ -32,6 +35,23 @@ std::optional<std::string> MD5OfFile(const std::string& fileName, FileReader& re
 std::optional<std::string> SHA1OfFile(const std::string& fileName, FileReader& reader = SystemFileReader());
 std::optional<std::string> MD5OfFile(const FoundFile& file, FileReader& reader = SystemFileReader());
 std::optional<std::string> SHA1OfFile(const FoundFile& file, FileReader& reader = SystemFileReader());
+
+// The same checksums as binary keys, which the passes keep instead of texts.
+std::optional<ChecksumKey> ChecksumKeyOfFile(const FoundFile& file, ChecksumMethod method,
+                                             FileReader& reader = SystemFileReader());
+// The checksum of bytes in memory: a file already read whole.
+std::optional<ChecksumKey> ChecksumKeyOfBytes(const unsigned char* data, std::size_t size, ChecksumMethod method);
+
+// Hashes with MD5 the files that Next hands out, several at once in the vector lanes of the calling
+// thread: Open opens an item's file (nothing when it cannot be), Done receives each item's key, or
+// nothing when its file could not be opened or read to its end. Returns when Next gives nothing and
+// every file taken is done.
+struct Md5FileFeed {
+    std::function<std::optional<std::size_t>()> Next;
+    std::function<std::unique_ptr<FileStream>(std::size_t item)> Open;
+    std::function<void(std::size_t item, std::optional<ChecksumKey> key)> Done;
+};
+void Md5FilesInLanes(const Md5FileFeed& feed);
 
 // Size bytes as upper-case hexadecimal digits, each byte high half first.
 std::string DigestText(const unsigned char* digest, std::size_t size);

@@ -1,5 +1,7 @@
 #include "app/search/grouping.h"
 
+#include <algorithm>
+
 #include "app/search/search_observer.h"
 #include "app/search/sort.h"
 
@@ -7,11 +9,9 @@ namespace tf {
 
 namespace {
 
-bool SameGroup(const Datei& a, const Datei& b) {
-    return a.Checksum == b.Checksum && a.Size == b.Size && a.ConfirmedSet == b.ConfirmedSet;
+bool SameGroup(const FileRecord& a, const FileRecord& b) {
+    return a.Key == b.Key && a.Size == b.Size && a.ConfirmedSet == b.ConfirmedSet;
 }
-
-int64_t LastIndex(const std::vector<Datei>& list) { return static_cast<int64_t>(list.size()) - 1; }
 
 // The bar steps and window events run every 2,000 records; Esc there ends the search.
 bool PulseAborted(SearchData& data, SearchObserver& observer, int64_t i) {
@@ -22,15 +22,29 @@ bool PulseAborted(SearchData& data, SearchObserver& observer, int64_t i) {
     return data.AbortFlag;
 }
 
+// Each run of neighbours that Same puts together, sorted by Sort(list, first, last).
+template <typename Same, typename Sort>
+void SortRuns(std::vector<FileRecord>& list, Same same, Sort sort) {
+    size_t start = 0;
+    for (size_t i = 1; i <= list.size(); ++i) {
+        if (i == list.size() || !same(list[i], list[start])) {
+            sort(list, static_cast<int64_t>(start), static_cast<int64_t>(i) - 1);
+            start = i;
+        }
+    }
+}
+
 }  // namespace
 
 StepStatus KeepEqualChecksums(SearchData& data, SearchObserver& observer) {
     observer.SetStaticFile({});
     data.AbortFlag = false;
     data.ResultCount = 0;
-    data.ResultList.clear();
-    const auto& work = data.WorkList;
+    data.ResultList = {};
+    auto& work = data.WorkList;
     observer.ProgressReset(static_cast<int64_t>(work.size()));
+    // The runs are kept in place, in list order, and the list then becomes the result list.
+    size_t kept = 0;
     bool pairOpen = true;
     for (size_t i = 0; i < work.size(); ++i) {
         if (PulseAborted(data, observer, static_cast<int64_t>(i)))
@@ -40,15 +54,19 @@ StepStatus KeepEqualChecksums(SearchData& data, SearchObserver& observer) {
         if (!SameGroup(work[i], work[i - 1])) {
             pairOpen = true;
         } else if (pairOpen) {
-            data.ResultList.push_back(work[i - 1]);
-            data.ResultList.push_back(work[i]);
+            const FileRecord previous = work[i - 1];
+            work[kept++] = previous;
+            work[kept++] = work[i];
             pairOpen = false;
         } else {
-            data.ResultList.push_back(work[i]);
+            work[kept++] = work[i];
         }
     }
+    work.resize(kept);
+    work.shrink_to_fit();
+    data.ResultList = std::move(work);
     data.ResultCount = static_cast<int32_t>(data.ResultList.size());
-    data.WorkList.clear();
+    data.WorkList = {};
     return StepStatus::Continue;
 }
 
@@ -57,9 +75,10 @@ StepStatus KeepEqualSizes(SearchData& data, SearchObserver& observer) {
     observer.SetStaticFile({});
     data.AbortFlag = false;
     observer.ProgressReset(static_cast<int64_t>(work.size()));
-    std::vector<Datei> kept;
-    kept.reserve(work.size());
-    const int64_t last = LastIndex(work);
+    // Walked from the end, the kept records come out in the reverse of list order: they are marked,
+    // moved to the front in list order and the front is then reversed.
+    std::vector<bool> keep(work.size(), false);
+    const int64_t last = static_cast<int64_t>(work.size()) - 1;
     int64_t prevSize = last >= 0 ? work[static_cast<size_t>(last)].Size : 0;
     bool pairOpen = true;
     for (int64_t i = last; i >= 0; --i) {
@@ -74,76 +93,46 @@ StepStatus KeepEqualSizes(SearchData& data, SearchObserver& observer) {
             prevSize = record.Size;
             pairOpen = true;
         } else if (pairOpen) {
-            kept.push_back(work[static_cast<size_t>(i + 1)]);
-            kept.push_back(record);
+            keep[static_cast<size_t>(i + 1)] = true;
+            keep[static_cast<size_t>(i)] = true;
             pairOpen = false;
         } else {
-            kept.push_back(record);
+            keep[static_cast<size_t>(i)] = true;
         }
     }
-    work = std::move(kept);
+    size_t count = 0;
+    for (size_t i = 0; i < work.size(); ++i)
+        if (keep[i])
+            work[count++] = work[i];
+    work.resize(count);
+    std::reverse(work.begin(), work.end());
     data.FileCount = static_cast<int32_t>(work.size());
     return StepStatus::Continue;
 }
 
 void OrderChecksumRunsBySize(SearchData& data) {
-    auto& work = data.WorkList;
-    if (work.empty())
-        return;
-    auto& out = data.SortTemp;
-    out.clear();
-    out.reserve(work.size());
-    std::vector<Datei> run;
-    auto flush = [&] {
-        SortBySizeDescending(run, LastIndex(run));
-        for (auto& r : run)
-            out.push_back(std::move(r));
-        run.clear();
-    };
-    for (auto& record : work) {
-        if (!run.empty() && record.Checksum != run.front().Checksum)
-            flush();
-        run.push_back(std::move(record));
-    }
-    flush();
-    work.swap(out);
-    out.clear();
+    SortRuns(
+        data.WorkList, [](const FileRecord& a, const FileRecord& b) { return a.Key == b.Key; },
+        [](std::vector<FileRecord>& list, int64_t first, int64_t last) { SortBySizeDescending(list, first, last); });
 }
 
 void OrderResultBySizeAndChecksum(SearchData& data) {
     auto& list = data.ResultList;
-    if (list.empty())
-        return;
-    SortBySizeDescending(list, LastIndex(list));
-    auto& out = data.SortTemp;
-    out.clear();
-    out.reserve(list.size());
-    std::vector<Datei> run;
-    auto flush = [&] {
-        SortByChecksum(run, LastIndex(run));
-        for (auto& r : run)
-            out.push_back(std::move(r));
-        run.clear();
-    };
-    for (auto& record : list) {
-        if (!run.empty() && record.Size != run.front().Size)
-            flush();
-        run.push_back(std::move(record));
-    }
-    flush();
-    list.swap(out);
-    out.clear();
+    SortBySizeDescending(list, 0, static_cast<int64_t>(list.size()) - 1);
+    SortRuns(
+        list, [](const FileRecord& a, const FileRecord& b) { return a.Size == b.Size; },
+        [](std::vector<FileRecord>& l, int64_t first, int64_t last) { SortByChecksum(l, first, last); });
 }
 
-std::vector<ResultGroup> BuildResultGroups(const std::vector<Datei>& resultList) {
+std::vector<ResultGroup> BuildResultGroups(const SearchData& data, const std::vector<FileRecord>& list) {
     std::vector<ResultGroup> groups;
-    const Datei* prev = nullptr;
-    for (const auto& record : resultList) {
+    const FileRecord* prev = nullptr;
+    for (const auto& record : list) {
         if (record.Size <= 0)
             continue;
         if (!prev || !SameGroup(record, *prev))
-            groups.push_back(ResultGroup{record.Checksum, {}});
-        groups.back().Files.push_back(record);
+            groups.push_back(ResultGroup{record.Key.Text(), {}});
+        groups.back().Files.push_back(data.ToDatei(record));
         prev = &record;
     }
     return groups;

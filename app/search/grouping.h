@@ -23,7 +23,7 @@ StepStatus KeepEqualSizes(SearchData& data, SearchObserver& observer);
 void OrderChecksumRunsBySize(SearchData& data);
 // Orders ResultList by size, largest first, and each run of one size by checksum.
 void OrderResultBySizeAndChecksum(SearchData& data);
-// One group per change of checksum or size between neighbouring records of ResultList.
-std::vector<ResultGroup> BuildResultGroups(const std::vector<Datei>& resultList);
+// One group per change of checksum or size between neighbouring records of List.
+std::vector<ResultGroup> BuildResultGroups(const SearchData& data, const std::vector<FileRecord>& list);
 
 }  // namespace tf

@@ -2,54 +2,94 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 namespace tf {
 
-// Computes checksums of a list of files ahead of the search thread on worker threads, and hands them
-// over in list order, so that records, order, report lines and progress stay exactly as a single
-// thread would leave them. Workers touch nothing but their own slots; Esc stops them at the next file.
-class ParallelChecksums {
+// Computes a value per item of a list ahead of the search thread on worker threads, and hands the
+// values over in list order, so that records, order, report lines and progress stay exactly as a
+// single thread would leave them. The workers take the items in an order of their own (the files of
+// one folder together, a big file alone) and touch nothing but their items; Esc stops them at the
+// next item.
+template <typename Value>
+class ParallelPass {
 public:
-    using Compute = std::function<std::optional<std::string>(size_t index)>;
+    // What a worker is handed: the next item to compute, and where its value goes.
+    class Feed {
+    public:
+        // The next item, or nothing when every item is taken or the search is being stopped.
+        std::optional<size_t> Next();
+        // Item's value; nothing means no value (a file that could not be read).
+        void Done(size_t item, std::optional<Value> value);
 
-    // Threads 0 or 1 computes each item in Take, on the calling thread.
-    ParallelChecksums(size_t count, Compute compute, unsigned threads, const std::atomic<bool>& abort);
-    ~ParallelChecksums();
-    ParallelChecksums(const ParallelChecksums&) = delete;
-    ParallelChecksums& operator=(const ParallelChecksums&) = delete;
+    private:
+        friend class ParallelPass;
+        explicit Feed(ParallelPass& pass, size_t limit) : pass_(pass), limit_(limit) {}
+        ParallelPass& pass_;
+        size_t limit_;             // single thread: items up to this position only
+        size_t chunk_ = 0, pos_ = 0, end_ = 0;
+        std::vector<size_t> open_;  // taken and not yet done
+    };
+    // Runs on a worker until Next() gives nothing. What it throws is handed to the search thread
+    // with each item it had taken and not finished, and the worker goes on with the next items.
+    using Work = std::function<void(Feed& feed)>;
+    using Compute = std::function<std::optional<Value>(size_t index)>;
 
-    // The result of item Index; Idle runs while the search thread waits for it (window events).
-    // Nothing for an item that was never computed because of Esc. What Compute threw for the item,
+    // Order: the items in the order the workers take them, in chunks that start at ChunkStarts;
+    // both empty: list order, one item at a time. Threads 0 or 1 computes each item in Take, on the
+    // calling thread, in list order.
+    ParallelPass(size_t count, Work work, std::vector<uint32_t> order, std::vector<uint32_t> chunkStarts,
+                 unsigned threads, const std::atomic<bool>& abort);
+    ParallelPass(size_t count, Compute compute, unsigned threads, const std::atomic<bool>& abort);
+    ~ParallelPass();
+    ParallelPass(const ParallelPass&) = delete;
+    ParallelPass& operator=(const ParallelPass&) = delete;
+
+    // The value of item Index; Idle runs while the search thread waits for it (window events).
+    // Nothing for an item that was never computed because of Esc. What the work threw for the item,
     // on whichever thread, is thrown here.
-    std::optional<std::string> Take(size_t index, const std::function<void()>& idle);
+    std::optional<Value> Take(size_t index, const std::function<void()>& idle);
 
-    // After Esc: whether item Index was computed before the stop, without waiting; its result in Value.
-    bool TakeIfDone(size_t index, std::optional<std::string>& value);
+    // After Esc: whether item Index was computed before the stop, without waiting; its value in Value.
+    bool TakeIfDone(size_t index, std::optional<Value>& value);
 
-    // Worker threads for a pass over Count files on this machine.
+    // Worker threads for a pass over Count files on this machine: every core it has.
     static unsigned ThreadsFor(size_t count);
 
 private:
-    void Work();
+    enum State : unsigned char { Pending, Ready, Skipped, Failed };
+    void RunWork(Feed& feed);
+    void Settle(size_t item, std::optional<Value> value, State state, std::exception_ptr failure = {});
+    size_t ChunkCount() const { return order_.empty() ? count_ : chunkStarts_.size(); }
 
-    enum class State : unsigned char { Pending, Ready, Skipped };
     size_t count_;
-    Compute compute_;
+    Work work_;
+    std::vector<uint32_t> order_, chunkStarts_;
     const std::atomic<bool>& abort_;
-    std::vector<std::optional<std::string>> results_;
-    std::vector<std::exception_ptr> failures_;
-    std::vector<State> states_;
-    std::atomic<size_t> next_{0};
+    std::vector<std::optional<Value>> values_;
+    std::unique_ptr<std::atomic<unsigned char>[]> states_;
+    std::unordered_map<size_t, std::exception_ptr> failures_;  // rare: kept apart
+    std::atomic<size_t> nextChunk_{0};
+    std::atomic<size_t> waitingFor_{SIZE_MAX};
+    size_t computed_ = 0;  // single thread: items computed so far
     std::mutex mutex_;
     std::condition_variable ready_;
     std::vector<std::thread> workers_;
 };
 
+// The checksum texts of the first pass kind; kept for callers that compute one text per file.
+using ParallelChecksums = ParallelPass<std::string>;
+
+extern template class ParallelPass<std::string>;
+
 }  // namespace tf
+
+#include "app/search/parallel_pass_impl.h"

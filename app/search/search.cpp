@@ -1,7 +1,9 @@
 #include "app/search/search.h"
 
 #include <QDateTime>
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <exception>
 #include <typeinfo>
 #include <sys/stat.h>
@@ -28,11 +30,6 @@ namespace tf {
 namespace {
 
 const char* const kUnit = "search";
-
-FileStamp StampOf(const WalkEntry& entry) {
-    return FileStamp{true, static_cast<uint64_t>(entry.Dev), static_cast<uint64_t>(entry.Ino), entry.MTime.tv_sec,
-                     entry.MTime.tv_nsec};
-}
 
 // Days since 1899-12-30 in local time, with the time of day as fraction.
 double ToDays(const struct timespec& ts) {
@@ -67,8 +64,11 @@ bool Search::ClearData() {
         WriteStepLog(kUnit, 202, "ClearData called");
         data_.Clear(TickCount());
         data_.ResultCount = 0;
-        takenFiles_.clear();
-        countedExcluded_.clear();
+        takenFiles_.Clear();
+        countedExcluded_.Clear();
+        lastLog_ = nullptr;
+        lastFolderIndex_ = -1;
+        recording_ = nullptr;
         observer_.SetStaticFile({});
         observer_.SetStaticCalc({});
         observer_.SetSizeLabel({});
@@ -215,14 +215,21 @@ void Search::HandleFolderProgress(FileWalker& walker) {
         walker.Stop();
     data_.CurrentFolder = walker.CurrentFolder();
     const std::string& folder = data_.CurrentFolder;
+    if (recording_)
+        recording_->Events.push_back(recording_->Files.size());
+    const auto log = [this](int id, std::string text) {
+        if (recording_)
+            recording_->Lines.push_back({recording_->Files.size(), recording_->Events.size() - 1, id, text});
+        WriteStepLog(kUnit, id, text);
+    };
     if (options_.FolderProtection && IsProtected(folder)) {
-        WriteStepLog(kUnit, 107, "Protected Folder found: " + folder);
+        log(107, "Protected Folder found: " + folder);
         walker.LeaveFolder();
     } else if (!options_.ActiveExcludes.empty()) {
         const std::string lower = LowerCaseText(folder);
         for (const auto& entry : options_.ActiveExcludes) {
             if (lower.find(entry) != std::string::npos) {
-                WriteStepLog(kUnit, 10802, "Excluded files list entry found: " + folder);
+                log(10802, "Excluded files list entry found: " + folder);
                 walker.LeaveFolder();
                 break;
             }
@@ -234,13 +241,19 @@ void Search::HandleFolderProgress(FileWalker& walker) {
     }
 }
 
-void Search::CountPathFiles(FileWalker& walker, size_t index) {
+void Search::CountPathFiles(FileWalker& walker, size_t index, WalkLog& log) {
     int32_t count = 0;
     int64_t bytes = 0;
+    recording_ = &log;
     while (!walker.Stopped() && walker.Next()) {
         ++count;
-        ShowCountAndFile(observer_, count, walker.Current().FullPath);
-        bytes += walker.Current().Size;
+        const WalkEntry& e = walker.Current();
+        ShowCountAndFile(observer_, count, e.FullPath);
+        bytes += e.Size;
+        if (log.Folders.empty() || e.Folder != log.Folders.back())
+            log.Folders.push_back(e.Folder);
+        log.Files.push_back(data_.Record(e.Name, static_cast<int32_t>(log.Folders.size()) - 1, e.Size, FileDate(e),
+                                         FileId{e.Dev, e.Ino}, e.MTime));
         if (count % 200 == 0) {
             ShowElapsedTime(data_, observer_);
             observer_.Pump();
@@ -250,6 +263,7 @@ void Search::CountPathFiles(FileWalker& walker, size_t index) {
             }
         }
     }
+    recording_ = nullptr;
     data_.PreCountTotal += count;
     if (index < data_.PathCounts.size())
         data_.PathCounts[index] = PathCount{bytes, count};
@@ -309,47 +323,234 @@ bool Search::PassesFileFilter(const std::string& fullPath, int64_t size) {
     return true;
 }
 
-bool Search::TakeOnce(const WalkEntry& entry) { return takenFiles_.insert(FileId{entry.Dev, entry.Ino}).second; }
-
 double Search::FileDate(const WalkEntry& entry) const {
     return ToDays(options_.DateIsAccess ? entry.ATime : entry.MTime);
 }
 
-std::optional<std::string> Search::RecordPath(const Datei& record) const {
-    auto folder = data_.Folders.FolderPath(record.FolderIndex);
-    if (!folder)
-        return std::nullopt;
-    return *folder + record.Name;
+int32_t Search::RegisterFolderOf(const WalkLog& log, int32_t logFolder) {
+    if (lastLog_ != &log || lastLogFolder_ != logFolder) {
+        lastFolderIndex_ = data_.Folders.RegisterFolder(log.Folders[static_cast<size_t>(logFolder)]);
+        lastLog_ = &log;
+        lastLogFolder_ = logFolder;
+    }
+    return lastFolderIndex_;
 }
 
-void Search::SearchStart(FileWalker& walker) {
+bool Search::Replay(WalkLog& log, size_t position) {
+    for (; log.NextEvent < log.Events.size() && log.Events[log.NextEvent] <= position; ++log.NextEvent) {
+        observer_.Pump();
+        for (; log.NextLine < log.Lines.size() && log.Lines[log.NextLine].Before <= position &&
+               log.Lines[log.NextLine].Event <= log.NextEvent;
+             ++log.NextLine)
+            WriteStepLog(kUnit, log.Lines[log.NextLine].Id, log.Lines[log.NextLine].Text);
+        if (data_.AbortFlag)
+            return false;
+    }
+    return true;
+}
+
+unsigned Search::Workers(size_t count) const {
+    return reader_.ThreadSafe() ? ParallelPass<ChecksumKey>::ThreadsFor(count) : 1;
+}
+
+namespace {
+
+// The order in which the workers of a pass take a list: the files of one folder together, so that
+// each folder is opened about once, in chunks of a few files or a few megabytes; a big file makes a
+// chunk of its own, so that it never holds back the files after it.
+struct WorkOrder {
+    std::vector<uint32_t> Order, ChunkStarts;
+};
+
+template <typename Weight>
+WorkOrder FolderOrder(const std::vector<FileRecord>& list, Weight weight) {
+    constexpr size_t kChunkFiles = 32;
+    constexpr int64_t kChunkBytes = 4 << 20;
+    WorkOrder w;
+    if (list.empty() || list.size() > UINT32_MAX)
+        return w;
+    int32_t folders = 0;
+    for (const auto& r : list)
+        folders = std::max(folders, r.FolderIndex + 1);
+    std::vector<uint32_t> start(static_cast<size_t>(folders) + 1, 0);
+    for (const auto& r : list)
+        ++start[static_cast<size_t>(std::max(r.FolderIndex, 0)) + 1];
+    for (size_t f = 1; f < start.size(); ++f)
+        start[f] += start[f - 1];
+    w.Order.resize(list.size());
+    for (size_t i = 0; i < list.size(); ++i)
+        w.Order[start[static_cast<size_t>(std::max(list[i].FolderIndex, 0))]++] = static_cast<uint32_t>(i);
+    size_t files = kChunkFiles;
+    int64_t bytes = 0;
+    for (size_t k = 0; k < w.Order.size(); ++k) {
+        const int64_t b = weight(list[w.Order[k]]);
+        if (files >= kChunkFiles || bytes + b > kChunkBytes) {
+            w.ChunkStarts.push_back(static_cast<uint32_t>(k));
+            files = 0;
+            bytes = 0;
+        }
+        ++files;
+        bytes += b;
+    }
+    return w;
+}
+
+// A worker's open folder: the files of one folder follow each other in its chunks.
+class FolderCache {
+public:
+    // The file Name in Folder, reached through the open folder when that could be opened.
+    FoundFile FileIn(const std::string& folder, std::string_view name, const FileId& id) {
+        if (!open_ || folder != folder_) {
+            open_ = true;
+            folder_ = folder;
+            const int fd = OpenFolderPath(folder);
+            dir_ = fd >= 0 ? std::make_shared<const OpenFolder>(fd) : nullptr;
+        }
+        return FoundFile{folder, std::string(name), dir_, id};
+    }
+    // The file of Record, or nothing when its slot holds no folder.
+    std::optional<FoundFile> FileOf(const SearchData& data, const FileRecord& record) {
+        const auto folder = data.Folders.FolderPath(record.FolderIndex);
+        if (!folder)
+            return std::nullopt;
+        return FileIn(*folder, data.Name(record), record.Id);
+    }
+
+private:
+    bool open_ = false;
+    std::string folder_;
+    std::shared_ptr<const OpenFolder> dir_;
+};
+
+// What the head pass gives a file: the head CRC and, for a file no longer than the head, the
+// full checksum of the same bytes.
+struct HeadValue {
+    ChecksumKey Head;
+    ChecksumKey Full;  // Length 0: read by the full pass
+};
+
+std::optional<HeadValue> HeadOf(const FoundFile& file, int64_t size, int method, FileReader& reader) {
+    HeadValue value;
+    if (size > kCrc32HeadSize) {
+        const auto crc = FileHeadCrc32(file, reader);
+        if (!crc)
+            return std::nullopt;
+        value.Head = ChecksumKey::OfCrc32(*crc);
+        return value;
+    }
+    // Read once, to the end: the CRC of a file below the head size is its whole CRC, and the bytes
+    // of a file no longer than the head give its full checksum too.
+    unsigned char bytes[kCrc32HeadSize] = {};
+    std::uint64_t total = 0;
+    std::uint32_t whole = 0xFFFFFFFFu;
+    if (!reader.ReadFoundFile(file, FileReader::kWholeFile, [&](const unsigned char* data, std::size_t n) {
+            if (total < sizeof bytes)
+                std::memcpy(bytes + total, data, std::min<std::uint64_t>(n, sizeof bytes - total));
+            whole = UpdateCrc32(whole, data, static_cast<std::int64_t>(n));
+            total += n;
+        }))
+        return std::nullopt;
+    value.Head = ChecksumKey::OfCrc32(size < kCrc32HeadSize ? whole ^ 0xFFFFFFFFu
+                                                             : UpdateCrc32(0xFFFFFFFFu, bytes, kCrc32HeadSize) ^ 0xFFFFFFFFu);
+    if (total <= sizeof bytes && method >= 0 && method <= 2)
+        if (const auto full = ChecksumKeyOfBytes(bytes, static_cast<std::size_t>(total), static_cast<ChecksumMethod>(method)))
+            value.Full = *full;
+    return value;
+}
+
+// The files of a walk log as the scan goes over them: the first folder's files become the work list
+// in place (a file taken is never written past the one being read), later folders' are appended.
+template <typename Log>
+class LogScan {
+public:
+    LogScan(SearchData& data, Log& log)
+        : data_(data), log_(log), inPlace_(data.WorkList.empty()), Files(Swapped(data.WorkList, log.Files, inPlace_)) {}
+    void Take(const FileRecord& record) {
+        if (inPlace_)
+            data_.WorkList[written_++] = record;
+        else
+            data_.WorkList.push_back(record);
+    }
+    std::string PathOf(const FileRecord& r) const {
+        return log_.Folders[static_cast<size_t>(r.FolderIndex)] + std::string(data_.Name(r));
+    }
+    // The work list holds what was taken; the log is let go.
+    void Finish() {
+        if (inPlace_)
+            data_.WorkList.resize(written_);
+        log_ = Log{};
+    }
+
+private:
+    static const std::vector<FileRecord>& Swapped(std::vector<FileRecord>& work, std::vector<FileRecord>& files,
+                                                  bool inPlace) {
+        if (inPlace)
+            work.swap(files);
+        return inPlace ? work : files;
+    }
+    SearchData& data_;
+    Log& log_;
+    bool inPlace_;
+    size_t written_ = 0;
+
+public:
+    const std::vector<FileRecord>& Files;
+};
+
+}  // namespace
+
+void Search::SearchStart(WalkLog& log) {
     WriteStepLog(kUnit, 209, "SearchStart called");
     const auto method = static_cast<ChecksumMethod>(options_.ChecksumMethod);
+    LogScan<WalkLog> scan(data_, log);
+    const std::vector<FileRecord>& files = scan.Files;
+    const size_t count = files.size();
+    const auto pathOf = [&](const FileRecord& r) { return scan.PathOf(r); };
+    const bool pathFiltered = !options_.ActiveExcludes.empty();
     // Files that passed the filters wait in a batch; their checksums are computed on worker threads and
     // the files are taken in walk order, so records and progress are those of a single thread.
-    struct Candidate {
-        FoundFile File;
-        int64_t Size;
-        double Date;
-        FileStamp Stamp;
-    };
-    std::vector<Candidate> batch;
-    constexpr size_t kBatch = 256;
+    std::vector<uint32_t> batch;
+    constexpr size_t kBatch = 2048;
     const auto takeBatch = [&] {
         if (batch.empty())
             return;
-        const auto compute = [&](size_t i) { return ChecksumOfFile(batch[i].File, method, reader_); };
+        using Pass = ParallelPass<ChecksumKey>;
+        // The workers read only the batch's records, which the search thread has not written yet.
+        const auto fileOf = [&](FolderCache& folders, size_t i) {
+            const FileRecord& r = files[batch[i]];
+            return folders.FileIn(log.Folders[static_cast<size_t>(r.FolderIndex)], data_.Name(r), r.Id);
+        };
+        Pass::Work compute;
+        if (method == ChecksumMethod::MD5) {
+            compute = [&](Pass::Feed& feed) {
+                FolderCache folders;
+                Md5FilesInLanes(Md5FileFeed{[&] { return feed.Next(); },
+                                            [&](size_t i) { return reader_.OpenFoundFile(fileOf(folders, i)); },
+                                            [&](size_t i, std::optional<ChecksumKey> key) { feed.Done(i, key); }});
+            };
+        } else {
+            compute = [&](Pass::Feed& feed) {
+                FolderCache folders;
+                while (const auto i = feed.Next())
+                    feed.Done(*i, ChecksumKeyOfFile(fileOf(folders, *i), method, reader_));
+            };
+        }
+        // Chunks of files in walk order, which keeps a folder's files together.
+        std::vector<uint32_t> order(batch.size()), chunks;
+        for (size_t i = 0; i < batch.size(); ++i) {
+            order[i] = static_cast<uint32_t>(i);
+            if (i % 16 == 0)
+                chunks.push_back(static_cast<uint32_t>(i));
+        }
         {
             // The workers read the batch until the pool is gone, so the batch is cleared only after it.
-            ParallelChecksums pool(batch.size(), compute,
-                                   reader_.ThreadSafe() ? ParallelChecksums::ThreadsFor(batch.size()) : 1,
-                                   data_.AbortFlag);
+            Pass pool(batch.size(), compute, std::move(order), std::move(chunks), Workers(batch.size()), data_.AbortFlag);
             // After Esc the files whose checksums are done are still taken, in walk order up to the first
             // one not done, as a single thread stopped a little earlier would have left them.
             bool stopped = false;
             for (size_t i = 0; i < batch.size(); ++i) {
                 stopped = stopped || data_.AbortFlag;
-                std::optional<std::string> checksum;
+                std::optional<ChecksumKey> checksum;
                 if (stopped) {
                     if (!pool.TakeIfDone(i, checksum))
                         break;
@@ -358,22 +559,17 @@ void Search::SearchStart(FileWalker& walker) {
                     if (!checksum && data_.AbortFlag && !pool.TakeIfDone(i, checksum))
                         break;  // Esc came while waiting: this one was not computed
                 }
-                Candidate& c = batch[i];
+                FileRecord record = files[batch[i]];
                 if (!checksum) {
                     if (!stopped)
-                        NoteUnreadableFile(data_, c.File.Path());
+                        NoteUnreadableFile(data_, pathOf(record));
                     continue;
                 }
-                Datei record;
-                record.Name = std::move(c.File.Name);
-                record.FolderIndex = data_.Folders.RegisterFolder(c.File.Folder);
-                record.Size = c.Size;
-                record.Checksum = std::move(*checksum);
-                record.Date = c.Date;
-                record.Stamp = c.Stamp;
-                data_.WorkList.push_back(std::move(record));
+                record.Key = *checksum;
+                record.FolderIndex = RegisterFolderOf(log, record.FolderIndex);
+                scan.Take(record);
                 ++data_.FileCount;
-                data_.PathBytes += c.Size;
+                data_.PathBytes += record.Size;
                 observer_.Pump();
                 StepProgressScan(data_, observer_);
             }
@@ -381,38 +577,57 @@ void Search::SearchStart(FileWalker& walker) {
         batch.clear();
     };
     int64_t met = 0;
-    while (!walker.Stopped() && walker.Next()) {
+    bool stopped = false;
+    for (size_t k = 0; k < count; ++k) {
+        if (!Replay(log, k)) {
+            stopped = true;
+            break;
+        }
         if (!CheckPowerState())
             data_.AbortFlag = true;
         observer_.Pump();
         if (data_.AbortFlag) {
-            walker.Stop();
+            stopped = true;
             break;
         }
-        const WalkEntry& entry = walker.Current();
-        data_.CurrentFileDate = FileDate(entry);
-        if (!PassesFileFilter(entry.FullPath, entry.Size))
+        const FileRecord& r = files[k];
+        data_.CurrentFileDate = r.Date;
+        if (!PassesFileFilter(pathFiltered ? pathOf(r) : std::string(), r.Size))
             continue;
         const int64_t every = met <= 10000 ? 2 : met <= 50000 ? 20 : met <= 100000 ? 50 : 200;
         if (met++ % every == 0)
-            observer_.SetStaticFile(entry.FullPath);
-        if (entry.Size <= 0 || data_.CurrentFileDate == 0)
+            observer_.SetStaticFile(pathOf(r));
+        if (r.Size <= 0 || data_.CurrentFileDate == 0)
             continue;
         // A file met again (a folder given twice, overlapping folders, a hard link) is one file.
-        if (!TakeOnce(entry))
+        if (!TakeOnce(r.Id))
             continue;
-        batch.push_back(Candidate{entry.Found(), entry.Size, data_.CurrentFileDate, StampOf(entry)});
+        batch.push_back(static_cast<uint32_t>(k));
         if (batch.size() >= kBatch)
             takeBatch();
     }
-    if (!data_.AbortFlag)
+    if (!data_.AbortFlag) {
         takeBatch();
+        if (!stopped)
+            Replay(log, SIZE_MAX);
+    }
+    scan.Finish();
 }
 
-void Search::SpeedSearchStartSizes(FileWalker& walker) {
+void Search::SpeedSearchStartSizes(WalkLog& log) {
     WriteStepLog(kUnit, 205, "SpeedSearchStartSizes called");
+    LogScan<WalkLog> scan(data_, log);
+    const std::vector<FileRecord>& files = scan.Files;
+    const size_t count = files.size();
+    const auto pathOf = [&](const FileRecord& r) { return scan.PathOf(r); };
+    const bool pathFiltered = !options_.ActiveExcludes.empty();
     int64_t n = 0;
-    while (!walker.Stopped() && walker.Next()) {
+    bool stopped = false;
+    for (size_t k = 0; k < count; ++k) {
+        if (!Replay(log, k)) {
+            stopped = true;
+            break;
+        }
         ++n;
         if (n % 5 == 0) {
             if (!CheckPowerState())
@@ -420,52 +635,53 @@ void Search::SpeedSearchStartSizes(FileWalker& walker) {
             observer_.Pump();
             ShowElapsedTime(data_, observer_);
             if (data_.AbortFlag) {
-                walker.Stop();
+                stopped = true;
                 break;
             }
         }
-        const WalkEntry& entry = walker.Current();
+        FileRecord record = files[k];
         const int64_t c = data_.FileCount;
         if (c % (c <= 5000 ? 200 : c <= 30000 ? 2000 : 5000) == 0)
-            observer_.SetStaticFile(entry.FullPath);
-        if (entry.Size <= 0)
+            observer_.SetStaticFile(pathOf(record));
+        if (record.Size <= 0)
             continue;
         // An excluded name must not claim the file: another name of it may be taken. It is still a file
         // the size pass met, and counts in the total and the bytes examined (once per file).
-        if (Excluded(entry.FullPath)) {
-            if (countedExcluded_.insert(FileId{entry.Dev, entry.Ino}).second &&
-                !takenFiles_.contains(FileId{entry.Dev, entry.Ino})) {
+        if (pathFiltered && Excluded(pathOf(record))) {
+            if (countedExcluded_.Insert(record.Id) && !takenFiles_.Contains(record.Id)) {
                 ++data_.SizedFileCount;
-                data_.PathBytes += entry.Size;
+                data_.PathBytes += record.Size;
             }
             continue;
         }
-        if (!TakeOnce(entry))
+        if (!TakeOnce(record.Id))
             continue;
         // A file counted under an excluded name of it is not counted again.
-        if (!countedExcluded_.contains(FileId{entry.Dev, entry.Ino})) {
+        if (!countedExcluded_.Contains(record.Id)) {
             ++data_.SizedFileCount;
-            data_.PathBytes += entry.Size;
+            data_.PathBytes += record.Size;
         }
         ++data_.FileCount;
-        data_.CurrentFileDate = FileDate(entry);
-        Datei record;
-        record.Name = entry.Name;
-        record.FolderIndex = data_.Folders.RegisterFolder(entry.Folder);
-        record.Size = entry.Size;
-        record.Date = data_.CurrentFileDate;
-        record.Stamp = StampOf(entry);
-        data_.WorkList.push_back(std::move(record));
+        data_.CurrentFileDate = record.Date;
+        const int32_t logFolder = record.FolderIndex;
+        record.FolderIndex = RegisterFolderOf(log, logFolder);
+        scan.Take(record);
         observer_.Pump();
-        ShowCountAndFile(observer_, data_.FileCount, entry.FullPath);
+        if (data_.FileCount % CountCadence(data_.FileCount) == 0) {
+            record.FolderIndex = logFolder;
+            ShowCountAndFile(observer_, data_.FileCount, pathOf(record));
+        }
     }
+    if (!stopped)
+        Replay(log, SIZE_MAX);
+    scan.Finish();
 }
 
-bool Search::RecordPulse(size_t index, const std::optional<std::string>& path) {
+bool Search::RecordPulse(size_t index, const FileRecord& record) {
     if (index % 20 == 0) {
         if (!CheckPowerState())
             data_.AbortFlag = true;
-        if (path)
+        if (const auto path = data_.PathOf(record))
             observer_.SetStaticFile(*path);
     }
     if (index % 10 == 0) {
@@ -483,46 +699,59 @@ void Search::SpeedSearchStartFrags() {
     const size_t n = work.size();
     observer_.ProgressReset(static_cast<int64_t>(n));
     data_.FileCount = 0;
+    data_.EarlyChecksums.clear();
     // The file filter runs here, in list order; the head CRCs of the files it takes are read ahead on
-    // worker threads and handed over in the same order.
-    std::vector<std::optional<std::string>> paths(n);
-    std::vector<int64_t> sizes(n);
-    std::vector<tf::FileId> ids(n);
+    // worker threads and handed over in the same order. The path is made only where a test reads it.
+    const bool pathFiltered = !options_.ActiveExcludes.empty();
     std::vector<char> passes(n, 0);
     for (size_t m = 0; m < n; ++m) {
-        paths[m] = RecordPath(work[m]);
-        sizes[m] = work[m].Size;
-        ids[m] = work[m].Stamp.Id();
-        if (paths[m] && work[m].Size > 0 && work[m].Date != 0) {
-            data_.CurrentFileDate = work[m].Date;
-            passes[m] = PassesFileFilter(*paths[m], work[m].Size);
-        }
+        const FileRecord& r = work[m];
+        if (r.Size <= 0 || r.Date == 0 || !data_.Folders.FolderPath(r.FolderIndex))
+            continue;
+        data_.CurrentFileDate = r.Date;
+        passes[m] = PassesFileFilter(pathFiltered ? data_.PathOf(r).value_or("") : std::string(), r.Size);
     }
-    const auto head = [&](size_t m) -> std::optional<std::string> {
-        if (!passes[m])
-            return std::nullopt;
-        const FoundFile file = FoundFile::At(*paths[m], ids[m]);
-        const auto crc = sizes[m] < 1024 ? FileCrc32(file, reader_) : FileHeadCrc32(file, reader_);
-        return crc ? std::optional<std::string>(Crc32Text(*crc)) : std::nullopt;
+    // The workers read the records only before they hand an item over, and the search thread writes
+    // only records handed over already, so both may use the list at once.
+    using Pass = ParallelPass<HeadValue>;
+    const int method = options_.ChecksumMethod;
+    const auto headWork = [&](Pass::Feed& feed) {
+        FolderCache folders;
+        while (const auto m = feed.Next()) {
+            if (!passes[*m]) {
+                feed.Done(*m, std::nullopt);
+                continue;
+            }
+            const auto file = folders.FileOf(data_, work[*m]);
+            feed.Done(*m, file ? HeadOf(*file, work[*m].Size, method, reader_) : std::nullopt);
+        }
     };
+    WorkOrder order = FolderOrder(work, [](const FileRecord& r) { return std::min<int64_t>(r.Size, kCrc32HeadSize); });
     size_t kept = 0;
-    ParallelChecksums pool(n, head, reader_.ThreadSafe() ? ParallelChecksums::ThreadsFor(n) : 1, data_.AbortFlag);
+    Pass pool(n, headWork, std::move(order.Order), std::move(order.ChunkStarts), Workers(n), data_.AbortFlag);
     for (size_t m = 0; m < n; ++m) {
-        if (!RecordPulse(m, paths[m]))
+        if (!RecordPulse(m, work[m]))
             break;
         if (!passes[m])
             continue;
         const int64_t c = data_.FileCount;
         if (c % (c <= 5000 ? 20 : c <= 30000 ? 200 : 2000) == 0)
-            observer_.SetStaticFile(*paths[m]);
-        auto text = pool.Take(m, [this] { observer_.Pump(); });
-        if (!text) {
-            NoteUnreadableFile(data_, *paths[m]);
+            if (const auto path = data_.PathOf(work[m]))
+                observer_.SetStaticFile(*path);
+        auto value = pool.Take(m, [this] { observer_.Pump(); });
+        if (!value) {
+            if (const auto path = data_.PathOf(work[m]))
+                NoteUnreadableFile(data_, *path);
             continue;
         }
-        Datei record = std::move(work[m]);
-        record.Checksum = std::move(*text);
-        work[kept++] = std::move(record);
+        FileRecord record = work[m];
+        record.Key = value->Head;
+        record.Early = 0;
+        if (value->Full.Length) {
+            data_.EarlyChecksums.push_back(value->Full);
+            record.Early = static_cast<uint32_t>(data_.EarlyChecksums.size());
+        }
+        work[kept++] = record;
         ++data_.FileCount;
         observer_.Pump();
         StepProgressChecksum(data_, observer_, data_.FileCount);
@@ -539,30 +768,62 @@ void Search::SpeedSearchStart() {
     observer_.ProgressReset(static_cast<int64_t>(n));
     data_.WorkList.clear();
     data_.WorkList.reserve(n);
-    std::vector<std::optional<std::string>> paths(n);
-    for (size_t i = 0; i < n; ++i)
-        paths[i] = RecordPath(source[i]);
-    const auto full = [&](size_t i) -> std::optional<std::string> {
-        return paths[i] ? ChecksumOfFile(FoundFile::At(*paths[i], source[i].Stamp.Id()), method, reader_) : std::nullopt;
+    const bool known = options_.ChecksumMethod >= 0 && options_.ChecksumMethod <= 2;
+    // Files no longer than the head were hashed whole with their head; only the others are read.
+    const auto early = [&](const FileRecord& r) -> std::optional<ChecksumKey> {
+        if (r.Early == 0 || r.Early > data_.EarlyChecksums.size())
+            return std::nullopt;
+        return data_.EarlyChecksums[r.Early - 1];
     };
-    ParallelChecksums pool(n, full, reader_.ThreadSafe() ? ParallelChecksums::ThreadsFor(n) : 1, data_.AbortFlag);
+    using Pass = ParallelPass<ChecksumKey>;
+    const auto fullWork = [&](Pass::Feed& feed) {
+        FolderCache folders;
+        // The items this pass reads; the others are done at once.
+        const auto next = [&]() -> std::optional<size_t> {
+            while (const auto i = feed.Next()) {
+                if (known && !early(source[*i]) && data_.Folders.FolderPath(source[*i].FolderIndex))
+                    return i;
+                feed.Done(*i, std::nullopt);
+            }
+            return std::nullopt;
+        };
+        if (method == ChecksumMethod::MD5) {
+            Md5FilesInLanes(Md5FileFeed{next,
+                                        [&](size_t i) -> std::unique_ptr<FileStream> {
+                                            const auto file = folders.FileOf(data_, source[i]);
+                                            return file ? reader_.OpenFoundFile(*file) : nullptr;
+                                        },
+                                        [&](size_t i, std::optional<ChecksumKey> key) { feed.Done(i, key); }});
+            return;
+        }
+        while (const auto i = next()) {
+            const auto file = folders.FileOf(data_, source[*i]);
+            feed.Done(*i, file ? ChecksumKeyOfFile(*file, method, reader_) : std::nullopt);
+        }
+    };
+    WorkOrder order = FolderOrder(source, [](const FileRecord& r) { return r.Early ? 0 : r.Size; });
+    Pass pool(n, fullWork, std::move(order.Order), std::move(order.ChunkStarts), Workers(n), data_.AbortFlag);
     for (size_t i = 0; i < n; ++i) {
-        if (!RecordPulse(i, paths[i]))
+        if (!RecordPulse(i, source[i]))
             break;
-        if (!paths[i])
+        const auto path = data_.PathOf(source[i]);
+        if (!path)
             continue;
         // A file whose checksum cannot be computed is dropped, never kept as an empty record.
-        auto checksum = pool.Take(i, [this] { observer_.Pump(); });
+        auto checksum = known ? early(source[i]) : std::nullopt;
+        if (!checksum)
+            checksum = pool.Take(i, [this] { observer_.Pump(); });
         if (!checksum) {
-            NoteUnreadableFile(data_, *paths[i]);
+            NoteUnreadableFile(data_, *path);
             continue;
         }
-        Datei record = source[i];
-        record.Checksum = std::move(*checksum);
-        data_.WorkList.push_back(std::move(record));
+        FileRecord record = source[i];
+        record.Key = *checksum;
+        data_.WorkList.push_back(record);
         observer_.Pump();
         StepProgressChecksum(data_, observer_, static_cast<int64_t>(i));
     }
+    data_.EarlyChecksums = {};
     data_.FileCount = static_cast<int32_t>(data_.WorkList.size());
 }
 
@@ -579,7 +840,7 @@ SearchFacts Search::Facts() const {
 std::shared_ptr<const SearchResult> Search::MakeResult() {
     OrderResultBySizeAndChecksum(data_);
     auto result = std::make_shared<SearchResult>();
-    result->Groups = BuildResultGroups(data_.ResultList);
+    result->Groups = BuildResultGroups(data_, data_.ResultList);
     result->Folders = std::make_shared<const FolderTable>(data_.Folders);
     result->Facts = Facts();
     result->RecordCount = static_cast<int64_t>(data_.ResultList.size());
@@ -639,6 +900,8 @@ SearchEnd Search::RunStages(Mode mode) {
     // Pre-count: sizes the lists and the progress bar.
     const auto& paths = options_.Paths;
     data_.PathCounts.assign(paths.size(), PathCount{});
+    // The scan goes over the files that the pre-count's walk met, in the same order.
+    std::vector<WalkLog> logs(paths.size());
     WriteStepLog(kUnit, 207, "FullInitSearch called");
     for (size_t i = 0; i < paths.size() && !data_.AbortFlag; ++i) {
         if (!IsFolder(paths[i]))
@@ -647,7 +910,7 @@ SearchEnd Search::RunStages(Mode mode) {
         data_.PathBytes = 0;
         Report("ID5020", paths[i]);
         WriteStepLog(kUnit, 208, "FullInitSearch called with " + paths[i]);
-        CountPathFiles(*walker, i);
+        CountPathFiles(*walker, i, logs[i]);
     }
     WriteStepLog(kUnit, 209, "FullInit closed");
     ShowElapsedTime(data_, observer_);
@@ -659,6 +922,8 @@ SearchEnd Search::RunStages(Mode mode) {
     Report("ID5019");
     data_.WorkList.reserve(static_cast<size_t>(data_.PreCountTotal) + 1000);
     data_.Folders.Reset(data_.FolderEstimate);
+    lastLog_ = nullptr;
+    lastFolderIndex_ = -1;
     if (speed)
         Report("ID5031");
     for (size_t i = 0; i < paths.size() && !data_.AbortFlag; ++i) {
@@ -676,20 +941,20 @@ SearchEnd Search::RunStages(Mode mode) {
             // Sizes of every folder first: a file is dropped for want of a same-size partner only
             // after all folders have been listed.
             Report("ID5064");
-            SpeedSearchStartSizes(*walker);
+            SpeedSearchStartSizes(logs[i]);
             if (!soft)
                 observer_.ProgressPosition(0);
             if (data_.AbortFlag)
                 return SearchEnd::Stopped;
         } else {
-            SearchStart(*walker);
+            SearchStart(logs[i]);
             if (!soft)
                 observer_.ProgressPosition(0);
         }
         data_.TotalBytes += data_.PathBytes;
     }
     if (speed) {
-        SortBySizeDescending(data_.WorkList, static_cast<int64_t>(data_.WorkList.size()) - 1);
+        SortBySizeDescending(data_.WorkList, 0, static_cast<int64_t>(data_.WorkList.size()) - 1);
         observer_.ProgressPosition(0);
         if (KeepEqualSizes(data_, observer_) == StepStatus::Aborted)
             return SearchEnd::Stopped;
@@ -706,13 +971,13 @@ SearchEnd Search::RunStages(Mode mode) {
     Report("ID5025");
     if (speed) {
         ShowElapsedTime(data_, observer_);
-        SortBySizeDescending(data_.WorkList, static_cast<int64_t>(data_.WorkList.size()) - 1);
+        SortBySizeDescending(data_.WorkList, 0, static_cast<int64_t>(data_.WorkList.size()) - 1);
         observer_.ProgressPosition(0);
         if (KeepEqualSizes(data_, observer_) == StepStatus::Aborted)
             return SearchEnd::Stopped;
     }
     Report("ID5026");
-    SortByChecksum(data_.WorkList, static_cast<int64_t>(data_.WorkList.size()) - 1);
+    SortByChecksum(data_.WorkList, 0, static_cast<int64_t>(data_.WorkList.size()) - 1);
     ShowElapsedTime(data_, observer_);
     OrderChecksumRunsBySize(data_);
     if (KeepEqualChecksums(data_, observer_) == StepStatus::Aborted)
@@ -725,7 +990,7 @@ SearchEnd Search::RunStages(Mode mode) {
         ShowElapsedTime(data_, observer_);
         Report("ID5026");
         OrderChecksumRunsBySize(data_);
-        SortByChecksum(data_.WorkList, static_cast<int64_t>(data_.WorkList.size()) - 1);
+        SortByChecksum(data_.WorkList, 0, static_cast<int64_t>(data_.WorkList.size()) - 1);
         // The sort is not stable: bring equal sizes together again inside each checksum run.
         OrderChecksumRunsBySize(data_);
         if (KeepEqualChecksums(data_, observer_) == StepStatus::Aborted)

@@ -83,6 +83,26 @@ public:
     bool Excluded(const std::string& fullPath) const;
 
 private:
+    // What the pre-count's walk of one search folder met, so that the scan goes over the same files
+    // without walking again: every file the walk returned (its folder as a number of this log, its
+    // date already taken), and the step-log lines of its folder events with the files before them.
+    struct WalkLog {
+        struct Line {
+            size_t Before;
+            size_t Event;  // the event that wrote it
+            int Id;
+            std::string Text;
+        };
+        std::vector<std::string> Folders;
+        std::vector<FileRecord> Files;
+        std::vector<Line> Lines;
+        std::vector<size_t> Events;  // every event, by the files before it
+        size_t NextLine = 0, NextEvent = 0;
+    };
+    // The events of Log that came before its file Position, as the walk's events run: the window
+    // events, and their step-log lines; false when Esc stops the scan there.
+    bool Replay(WalkLog& log, size_t position);
+
     enum class Mode { Secure, Soft };
     SearchOutcome Run(Mode mode);
     SearchEnd RunStages(Mode mode);
@@ -92,16 +112,18 @@ private:
     void CompileMasks();
     std::unique_ptr<FileWalker> PrepareFileFinder(const std::string& path);
     void HandleFolderProgress(FileWalker& walker);
-    void CountPathFiles(FileWalker& walker, size_t index);
-    void SearchStart(FileWalker& walker);
-    void SpeedSearchStartSizes(FileWalker& walker);
+    void CountPathFiles(FileWalker& walker, size_t index, WalkLog& log);
+    void SearchStart(WalkLog& log);
+    void SpeedSearchStartSizes(WalkLog& log);
     // The power check, the file label and the window events of the two checksum passes; false on Esc.
-    bool RecordPulse(size_t index, const std::optional<std::string>& path);
+    bool RecordPulse(size_t index, const FileRecord& record);
     void SpeedSearchStartFrags();
     void SpeedSearchStart();
-    bool TakeOnce(const WalkEntry& entry);
+    bool TakeOnce(const FileId& id) { return takenFiles_.Insert(id); }
     double FileDate(const WalkEntry& entry) const;
-    std::optional<std::string> RecordPath(const Datei& record) const;
+    // The folder table slot of a logged file's folder; the walk gives the files of one folder in a row.
+    int32_t RegisterFolderOf(const WalkLog& log, int32_t logFolder);
+    unsigned Workers(size_t count) const;
     SearchFacts Facts() const;
     std::shared_ptr<const SearchResult> MakeResult();
 
@@ -116,16 +138,12 @@ private:
 
     std::vector<std::shared_ptr<const RegexMask>> patterns_;
     bool noMaskCompiled_ = false;
-    struct FileId {
-        dev_t dev;
-        ino_t ino;
-        bool operator==(const FileId&) const = default;
-    };
-    struct FileIdHash {
-        size_t operator()(const FileId& id) const { return std::hash<uint64_t>()(id.ino * 1000003u ^ id.dev); }
-    };
-    std::unordered_set<FileId, FileIdHash> takenFiles_;
-    std::unordered_set<FileId, FileIdHash> countedExcluded_;  // met only under excluded names so far
+    FileIdSet takenFiles_;
+    FileIdSet countedExcluded_;  // met only under excluded names so far
+    const WalkLog* lastLog_ = nullptr;
+    int32_t lastLogFolder_ = -1;
+    int32_t lastFolderIndex_ = -1;
+    WalkLog* recording_ = nullptr;  // the pre-count's log, while it walks
     std::optional<bool> screenSaverBefore_;
     int64_t lastPowerCheckTick_ = -1;
     bool lastPowerResult_ = true;

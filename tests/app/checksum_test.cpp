@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
+#include <vector>
 
 #include "app/search/checksum.h"
 #include "support/fake_file_reader.h"
@@ -46,6 +48,54 @@ TEST(ChecksumOfFile, KnownVectorsThroughEveryReader) {
     EXPECT_EQ(CRC32OfFile(abc).value_or("none"), "352441C2");
     EXPECT_EQ(MD5OfFile(abc).value_or("none"), "900150983CD24FB0D6963F7D28E17F72");
     EXPECT_EQ(SHA1OfFile(abc).value_or("none"), "A9993E364706816ABA3E25717850C26C9CD0D89D");
+}
+
+// The MD5 lanes over the files of a tree give OpenSSL's digests, whatever the mix of sizes in the
+// lanes; a file that cannot be opened or read gives none and takes no lane's digest with it.
+TEST(Md5FilesInLanes, EqualOpenSslOnTheFilesOfATree) {
+    test::TempDir dir;
+    std::vector<FoundFile> files;
+    std::string content;
+    for (int i = 0; i < 150; ++i) {
+        const size_t size = i < 130 ? static_cast<size_t>(i) * 37 % 700 : static_cast<size_t>(i) * 3000;
+        content.resize(size);
+        for (size_t b = 0; b < size; ++b)
+            content[b] = static_cast<char>((b * 131 + static_cast<size_t>(i) * 7) >> 3);
+        const std::string path = dir.write("t" + std::to_string(i % 7) + "/f" + std::to_string(i), content);
+        struct stat st {};
+        ::stat(path.c_str(), &st);
+        files.push_back(FoundFile::At(path, FileId{st.st_dev, st.st_ino}));
+    }
+    files.insert(files.begin() + 40, FoundFile::At(dir.folder() + "missing", FileId{}));
+    test::FakeFileReader fake;
+    fake.BlockSize = 61;
+    for (FileReader* reader : {&SystemFileReader(), static_cast<FileReader*>(&fake)}) {
+        if (reader == &fake)
+            for (const auto& f : files)
+                if (f.Name != "missing")
+                    ReadWholeFileText(f.Path(), fake.Files[f.Path()]);
+        std::vector<std::optional<std::string>> got(files.size());
+        std::vector<int> done(files.size(), 0);
+        size_t next = 0;
+        Md5FilesInLanes(Md5FileFeed{
+            [&]() -> std::optional<size_t> {
+                if (next == files.size())
+                    return std::nullopt;
+                return next++;
+            },
+            [&](size_t i) { return reader->OpenFoundFile(files[i]); },
+            [&](size_t i, std::optional<ChecksumKey> key) {
+                ++done[i];
+                if (key)
+                    got[i] = key->Text();
+            }});
+        for (size_t i = 0; i < files.size(); ++i) {
+            SCOPED_TRACE(files[i].Name);
+            EXPECT_EQ(done[i], 1);
+            EXPECT_EQ(got[i], MD5OfFile(files[i].Path()));
+        }
+        EXPECT_FALSE(got[40].has_value());
+    }
 }
 
 TEST(ChecksumOfFile, NoChecksumForAFileThatCannotBeReadToItsEnd) {

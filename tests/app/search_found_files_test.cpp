@@ -147,15 +147,12 @@ TEST_F(FoundFilesTest, TheByteCompareDoesNotPairAFileWithTheLinkPutInItsPartners
     for (const std::string& path : {a, b}) {
         struct stat st {};
         ASSERT_EQ(::lstat(path.c_str(), &st), 0);
-        Datei record;
-        record.Name = path.substr(path.rfind('/') + 1);
-        record.FolderIndex = data.Folders.RegisterFolder(dir.folder() + "s/");
-        record.Size = st.st_size;
-        record.Checksum = "C";
-        record.Stamp = FileStamp{true, st.st_dev, st.st_ino, st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
+        FileRecord record = data.Record(path.substr(path.rfind('/') + 1), data.Folders.RegisterFolder(dir.folder() + "s/"),
+                                        st.st_size, 1, FileId{st.st_dev, st.st_ino});
+        record.Key = ChecksumKey::OfCrc32(0xC);
         data.ResultList.push_back(record);
     }
-    const std::vector<Datei> both = data.ResultList;
+    const std::vector<FileRecord> both = data.ResultList;
     ASSERT_EQ(ByteToByteComparison(data, observer), StepStatus::Continue);
     EXPECT_EQ(data.ResultList.size(), 2u);
 

@@ -285,10 +285,11 @@ TEST_F(SearchTest, EscDuringThePlainScanKeepsTheFilesAlreadyHashed) {
     };
     Run();
     ASSERT_TRUE(pressed);
-    // The first batch of 256 files was hashed in full; the next one was never started.
+    // The batch in flight was hashed in full before Esc: all its files are kept, not only those
+    // taken before the key.
     const auto groups = GroupNames();
     ASSERT_EQ(groups.size(), 1u);
-    EXPECT_EQ(groups[0].size(), 256u);
+    EXPECT_EQ(groups[0].size(), 300u);
 }
 
 TEST_F(SearchTest, EscDuringTheSizePassEndsWithoutReport) {

@@ -168,8 +168,9 @@ TEST_P(WindowsOnScreen, EveryWindowOpensInsideTheScreenInItsSize) {
                                             << "x" << frame.height();
         // The client: a menu bar is not part of it.
         const auto* mainWindow = qobject_cast<QMainWindow*>(window);
-        if (!c.size.isEmpty())
+        if (!c.size.isEmpty()) {
             EXPECT_EQ(mainWindow ? mainWindow->centralWidget()->size() : window->size(), c.size);
+        }
         EXPECT_EQ(window->minimumSize(), window->maximumSize()) << "the size is fixed";
         if (c.centred) {
             // Within the frame's border: the frame is known only once the window is shown.

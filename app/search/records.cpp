@@ -1,0 +1,30 @@
+#include "app/search/records.h"
+
+#include <stdexcept>
+
+namespace tf {
+
+std::string ChecksumKey::Text() const {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string text(std::size_t{Length} * 2, '0');
+    for (std::size_t i = 0; i < Length; ++i) {
+        text[2 * i] = kDigits[Bytes[i] >> 4];
+        text[2 * i + 1] = kDigits[Bytes[i] & 0xF];
+    }
+    return text;
+}
+
+std::uint64_t NameArena::Add(std::string_view name) {
+    if (name.size() > UINT16_MAX)
+        throw std::length_error("file name too long");  // no file system gives such names
+    if (kBlockSize - used_ < name.size()) {
+        blocks_.push_back(std::make_unique<char[]>(kBlockSize));
+        used_ = 0;
+    }
+    const std::uint64_t offset = (static_cast<std::uint64_t>(blocks_.size() - 1) << kBlockBits) | used_;
+    std::memcpy(blocks_.back().get() + used_, name.data(), name.size());
+    used_ += name.size();
+    return offset;
+}
+
+}  // namespace tf
