@@ -10,6 +10,7 @@
 #include "results/export/export_doc.h"
 #include "results/export/export_gauge.h"
 #include "results/export/export_html.h"
+#include "results/export/export_names.h"
 #include "results/export/export_snapshot.h"
 #include "results/export/export_tree_text.h"
 #include "results/export/export_xls.h"
@@ -66,7 +67,20 @@ void BM_Xml2(benchmark::State& s) {
 }
 void BM_Doc(benchmark::State& s) { Export(s, kGroups, [](auto& r) { return tf::ExportDoc(r, tf::NoGauge()).Written; }); }
 
+// The date cells of the result alone: what every export spends on its date column.
+void BM_DateCells(benchmark::State& s) {
+    const tf::ExportSnapshot snapshot = Result(kGroups);
+    size_t bytes = 0;
+    for (auto _ : s)
+        for (const auto& group : snapshot.Groups)
+            for (const auto& file : group.Files)
+                bytes += tf::DateCellText(file.Data.Date, snapshot.Format).size();
+    benchmark::DoNotOptimize(bytes);
+    s.counters["cells/s"] = benchmark::Counter(2.0 * kGroups * s.iterations(), benchmark::Counter::kIsRate);
+}
+
 BENCHMARK(BM_Csv)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DateCells)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Unicode)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Rtf)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Html)->Unit(benchmark::kMillisecond);

@@ -4,11 +4,119 @@
 #include <QString>
 #include <QTime>
 #include <cmath>
+#include <memory>
+#include <string_view>
+#include <vector>
 
 #include "services/lower_case.h"
 #include "services/system_folders.h"
 
 namespace tf {
+
+namespace {
+
+// A short-date or long-time format read once into its numeric fields and literal text, so that a
+// column of dates is not parsed again for every cell. A format holding anything else (day or month
+// names, quotes, milliseconds, time zones, an unusual run of a letter) is left to Qt.
+class ParsedFormat {
+public:
+    ParsedFormat(const std::string& format, std::string_view fields) : qt_(QString::fromStdString(format)) {
+        // The letters Qt reads in a date or time format; any other character stands as it is.
+        constexpr std::string_view kLetters = "dMyhHmsaApPzt'";
+        bool amPm = false;
+        for (size_t i = 0; i < format.size();) {
+            const char c = format[i];
+            if (kLetters.find(c) == std::string_view::npos) {
+                if (pieces_.empty() || pieces_.back().Field)
+                    pieces_.push_back(Piece{});
+                pieces_.back().Literal += c;
+                ++i;
+                continue;
+            }
+            size_t n = 1;
+            while (i + n < format.size() && format[i + n] == c)
+                ++n;
+            if ((c == 'A' || c == 'a') && fields.find('h') != std::string_view::npos && n == 1 && i + 1 < format.size() &&
+                format[i + 1] == (c == 'A' ? 'P' : 'p')) {
+                pieces_.push_back(Piece{c, 2, {}});
+                amPm = true;
+                i += 2;
+                continue;
+            }
+            const bool width = c == 'y' ? (n == 2 || n == 4) : n <= 2;
+            if (fields.find(c) == std::string_view::npos || !width)
+                return;  // fast_ stays false
+            pieces_.push_back(Piece{c, static_cast<int>(n), {}});
+            i += n;
+        }
+        twelveHours_ = amPm;
+        fast_ = true;
+    }
+
+    // Appends Date (a date format) or Time (a time format) as Qt's toString would write it.
+    void AppendTo(std::string& out, const QDate& date, const QTime& time) const {
+        if (!fast_) {
+            out += (date.isValid() ? date.toString(qt_) : time.toString(qt_)).toStdString();
+            return;
+        }
+        for (const Piece& p : pieces_) {
+            switch (p.Field) {
+            case 0: out += p.Literal; break;
+            case 'd': Number(out, date.day(), p.Width); break;
+            case 'M': Number(out, date.month(), p.Width); break;
+            case 'y': Number(out, p.Width == 2 ? date.year() % 100 : date.year(), p.Width); break;
+            case 'H': Number(out, time.hour(), p.Width); break;
+            case 'h': Number(out, twelveHours_ ? (time.hour() + 11) % 12 + 1 : time.hour(), p.Width); break;
+            case 'm': Number(out, time.minute(), p.Width); break;
+            case 's': Number(out, time.second(), p.Width); break;
+            case 'A': out += time.hour() < 12 ? "AM" : "PM"; break;
+            case 'a': out += time.hour() < 12 ? "am" : "pm"; break;
+            }
+        }
+    }
+
+private:
+    struct Piece {
+        char Field = 0;  // 0: literal text
+        int Width = 0;
+        std::string Literal;
+    };
+    static void Number(std::string& out, int value, int width) {
+        char digits[12];
+        int n = 0;
+        do {
+            digits[n++] = static_cast<char>('0' + value % 10);
+            value /= 10;
+        } while (value > 0);
+        for (; n < width; ++n)
+            digits[n] = '0';
+        while (n > 0)
+            out += digits[--n];
+    }
+
+    QString qt_;
+    std::vector<Piece> pieces_;
+    bool fast_ = false;
+    bool twelveHours_ = false;
+};
+
+struct DateFormats {
+    std::string Date, Time;
+    ParsedFormat ParsedDate, ParsedTime;
+    explicit DateFormats(const FormatSettings& format)
+        : Date(format.ShortDateFormat), Time(format.LongTimeFormat), ParsedDate(Date, "dMy"),
+          ParsedTime(Time, "hHms") {}
+};
+
+// The formats of the last call: an export or a view asks with the same ones cell after cell.
+const DateFormats& FormatsOf(const FormatSettings& format) {
+    thread_local std::unique_ptr<DateFormats> last;
+    if (!last || last->Date != format.ShortDateFormat || last->Time != format.LongTimeFormat)
+        last = std::make_unique<DateFormats>(format);
+    return *last;
+}
+
+}  // namespace
 
 std::string DateText(double days, const FormatSettings& format) {
     // The range of dates from year 1 to 9999.
@@ -25,9 +133,13 @@ std::string DateText(double days, const FormatSettings& format) {
     const QTime time = QTime::fromMSecsSinceStartOfDay(static_cast<int>(msecs));
     if (!date.isValid() || !time.isValid())
         return {};
-    std::string text = date.toString(QString::fromStdString(format.ShortDateFormat)).toStdString();
-    if (time.hour() != 0 || time.minute() != 0 || time.second() != 0)
-        text += " " + time.toString(QString::fromStdString(format.LongTimeFormat)).toStdString();
+    const DateFormats& formats = FormatsOf(format);
+    std::string text;
+    formats.ParsedDate.AppendTo(text, date, QTime());
+    if (time.hour() != 0 || time.minute() != 0 || time.second() != 0) {
+        text += ' ';
+        formats.ParsedTime.AppendTo(text, QDate(), time);
+    }
     return text;
 }
 

@@ -1,7 +1,11 @@
 #include "results/tree_cells.h"
 
+#include <QDate>
+#include <QString>
+#include <QTime>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <random>
 
 namespace tf {
 namespace {
@@ -29,6 +33,40 @@ TEST(TreeCells, DateTextShowsTheTimeUnlessItIsMidnight) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(DateText(c.days, c.format), c.text);
     }
+}
+
+// The dates are written without asking Qt each time; what they show must be exactly what Qt's
+// formats give, for the formats read directly and for those left to Qt.
+TEST(TreeCells, DateTextWritesEveryFormatAsQtDoes) {
+    const char* const dateFormats[] = {"dd.MM.yyyy", "M/d/yyyy", "d.M.yy", "yyyy-MM-dd", "dd/MM/yyyy",
+                                       "dddd, d. MMMM yyyy", "d MMM yyyy", "'Tag' d", "yyyyy", "ddd.MM"};
+    const char* const timeFormats[] = {"HH:mm:ss", "h:mm:ss AP", "h:mm:ss ap", "H:m:s", "hh.mm.ss",
+                                       "HH:mm:ss t", "h:mm:ss A", "HH:mm:ss.zzz", "hh 'Uhr'", "HHH"};
+    // Whole seconds on days from year 1 to 9999, with the hours of both halves of a day.
+    std::mt19937 random(7);
+    std::uniform_int_distribution<qint64> anyDay(QDate(1, 1, 2).toJulianDay(), QDate(9999, 12, 31).toJulianDay());
+    std::uniform_int_distribution<int> anySecond(0, 86399);
+    std::vector<std::pair<QDate, QTime>> moments = {{QDate(1899, 12, 30), QTime(0, 0)}, {QDate(2004, 12, 23), QTime(0, 0, 1)},
+                                                    {QDate(2004, 12, 23), QTime(12, 0)}, {QDate(1, 1, 2), QTime(13, 5, 9)},
+                                                    {QDate(9999, 12, 31), QTime(23, 59, 59)}, {QDate(1899, 12, 29), QTime(6, 0)}};
+    for (int i = 0; i < 300; ++i)
+        moments.emplace_back(QDate::fromJulianDay(anyDay(random)), QTime::fromMSecsSinceStartOfDay(anySecond(random) * 1000));
+    for (const char* dateFormat : dateFormats)
+        for (const char* timeFormat : timeFormats) {
+            FormatSettings format = GermanFormatSettings();
+            format.ShortDateFormat = dateFormat;
+            format.LongTimeFormat = timeFormat;
+            for (const auto& [date, time] : moments) {
+                // Before 1899-12-30 the time of day counts forward from the day's midnight.
+                const qint64 day = QDate(1899, 12, 30).daysTo(date);
+                const double fraction = time.msecsSinceStartOfDay() / 86400000.0;
+                const double days = static_cast<double>(day) + (day < 0 ? -fraction : fraction);
+                std::string expected = date.toString(QString::fromUtf8(dateFormat)).toStdString();
+                if (time != QTime(0, 0))
+                    expected += " " + time.toString(QString::fromUtf8(timeFormat)).toStdString();
+                ASSERT_EQ(DateText(days, format), expected) << dateFormat << " | " << timeFormat << " | " << days;
+            }
+        }
 }
 
 class CellsTest : public ::testing::Test {
