@@ -14,6 +14,7 @@
 #include "app/search/progress.h"
 #include "app/search/search_observer.h"
 #include "app/search/sort.h"
+#include "app/search/work_order.h"
 #include "platform/file_reader.h"
 #include "platform/folder_path.h"
 #include "platform/power_status.h"
@@ -354,46 +355,6 @@ unsigned Search::Workers(size_t count) const {
 }
 
 namespace {
-
-// The order in which the workers of a pass take a list: the files of one folder together, so that
-// each folder is opened about once, in chunks of a few files or a few megabytes; a big file makes a
-// chunk of its own, so that it never holds back the files after it.
-struct WorkOrder {
-    std::vector<uint32_t> Order, ChunkStarts;
-};
-
-template <typename Weight>
-WorkOrder FolderOrder(const std::vector<FileRecord>& list, Weight weight) {
-    constexpr size_t kChunkFiles = 32;
-    constexpr int64_t kChunkBytes = 4 << 20;
-    WorkOrder w;
-    if (list.empty() || list.size() > UINT32_MAX)
-        return w;
-    int32_t folders = 0;
-    for (const auto& r : list)
-        folders = std::max(folders, r.FolderIndex + 1);
-    std::vector<uint32_t> start(static_cast<size_t>(folders) + 1, 0);
-    for (const auto& r : list)
-        ++start[static_cast<size_t>(std::max(r.FolderIndex, 0)) + 1];
-    for (size_t f = 1; f < start.size(); ++f)
-        start[f] += start[f - 1];
-    w.Order.resize(list.size());
-    for (size_t i = 0; i < list.size(); ++i)
-        w.Order[start[static_cast<size_t>(std::max(list[i].FolderIndex, 0))]++] = static_cast<uint32_t>(i);
-    size_t files = kChunkFiles;
-    int64_t bytes = 0;
-    for (size_t k = 0; k < w.Order.size(); ++k) {
-        const int64_t b = weight(list[w.Order[k]]);
-        if (files >= kChunkFiles || bytes + b > kChunkBytes) {
-            w.ChunkStarts.push_back(static_cast<uint32_t>(k));
-            files = 0;
-            bytes = 0;
-        }
-        ++files;
-        bytes += b;
-    }
-    return w;
-}
 
 // A worker's open folder: the files of one folder follow each other in its chunks.
 class FolderCache {
