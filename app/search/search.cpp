@@ -359,11 +359,16 @@ namespace {
 // A worker's open folder: the files of one folder follow each other in its chunks.
 class FolderCache {
 public:
-    // The file Name in Folder, reached through the open folder when that could be opened.
+    // The file Name in Folder. The folder is opened once a second file of it follows the first: a
+    // file alone in its folder is opened by its path, one call instead of three.
     FoundFile FileIn(const std::string& folder, std::string_view name, const FileId& id) {
-        if (!open_ || folder != folder_) {
-            open_ = true;
+        if (!met_ || folder != folder_) {
+            met_ = true;
+            opened_ = false;
             folder_ = folder;
+            dir_ = nullptr;
+        } else if (!opened_) {
+            opened_ = true;
             const int fd = OpenFolderPath(folder);
             dir_ = fd >= 0 ? std::make_shared<const OpenFolder>(fd) : nullptr;
         }
@@ -378,7 +383,7 @@ public:
     }
 
 private:
-    bool open_ = false;
+    bool met_ = false, opened_ = false;
     std::string folder_;
     std::shared_ptr<const OpenFolder> dir_;
 };
