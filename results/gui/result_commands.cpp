@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPrinterInfo>
@@ -29,7 +30,7 @@
 #include "results/gui/path_label.h"
 #include "results/gui/result_tree_model.h"
 #include "results/gui/selection_commands.h"
-#include "results/gui/tres_dlg.h"
+#include "results/gui/result_window_parts.h"
 #include "results/tree_cells.h"
 #include "services/dialog_texts.h"
 #include "services/format_settings.h"
@@ -139,12 +140,12 @@ WindowTexts CommandTexts() {
 
 }  // namespace
 
-ResultCommands::ResultCommands(Tres_dlg& window, ResultCommandsHost& host)
-    : QObject(&window), window_(window), host_(host) {
+ResultCommands::ResultCommands(ResultWindowParts& window, ResultCommandsHost& host)
+    : QObject(&window.Window()), window_(window), host_(host) {
     setObjectName(QStringLiteral("ResultCommands"));
     BuildMenus();
     BuildSearchPanel();
-    lang_ = new WindowTranslator(&window_, CommandTexts());
+    lang_ = new WindowTranslator(&window_.Window(), CommandTexts());
     lang_->Apply();
     // The window sees its keys before its controls do.
     qApp->installEventFilter(this);
@@ -169,7 +170,7 @@ QAction* ResultCommands::Item(QMenu* menu, const char* name, void (ResultCommand
 }
 
 void ResultCommands::BuildMenus() {
-    QMenuBar* bar = window_.menuBar();
+    QMenuBar* bar = window_.Window().menuBar();
     QMenu* file = window_.FileMenu();
     const QList<QAction*> fileItems = file->actions();
     QAction* first = fileItems.isEmpty() ? nullptr : fileItems.front();
@@ -302,7 +303,7 @@ void ResultCommands::BuildSearchPanel() {
 
 bool ResultCommands::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
-        static_cast<QWidget*>(watched)->window() == &window_) {
+        static_cast<QWidget*>(watched)->window() == &window_.Window()) {
         const auto* key = static_cast<QKeyEvent*>(event);
         // Esc with any modifiers closes the window; F11 without them is its menu item's.
         if (key->key() == Qt::Key_Escape) {
@@ -361,7 +362,7 @@ void ResultCommands::Komprimieren1Click() {
 
 void ResultCommands::Fensterschlieen1Click() {
     WriteStepLog(kUnit, 2, "Close result window");
-    window_.hide();
+    window_.Window().hide();
     host_.ResultWindowClosed();
 }
 
@@ -557,7 +558,7 @@ void ResultCommands::KompletteListedrucken1Click() {
         }
         html += QStringLiteral("</table>");
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        PrintHtmlDialog(&window_, html);
+        PrintHtmlDialog(&window_.Window(), html);
         QApplication::restoreOverrideCursor();
     } catch (...) {
         WriteStepLog(kUnit, 42, kUnexpectedEnd);
@@ -580,7 +581,7 @@ void ResultCommands::Listeanzeigen1Click() {
 void ResultCommands::JobVerwaltung1Click() {
     if (Blocked())
         return;
-    window_.hide();
+    window_.Window().hide();
     host_.ShowJobWindow(false);
 }
 

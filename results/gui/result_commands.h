@@ -16,7 +16,7 @@ class QPushButton;
 namespace tf {
 
 class MessageService;
-class Tres_dlg;
+class ResultWindowParts;
 class WindowTranslator;
 
 // What the result window's commands open and change outside the window.
@@ -67,7 +67,7 @@ class ResultCommands final : public QObject {
     Q_DISABLE_COPY_MOVE(ResultCommands)
 
 public:
-    ResultCommands(Tres_dlg& window, ResultCommandsHost& host);
+    ResultCommands(ResultWindowParts& window, ResultCommandsHost& host);
     ~ResultCommands() override;
 
     // The file actions.
@@ -121,7 +121,7 @@ private:
     int Ask(const std::string& text, int kind, int buttons);
     std::string Ids(int number) const;
 
-    Tres_dlg& window_;
+    ResultWindowParts& window_;
     ResultCommandsHost& host_;
     WindowTranslator* lang_ = nullptr;
     bool exportOffered_ = false;

@@ -1,6 +1,7 @@
 #include "results/gui/selection_commands.h"
 
 #include <QAction>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTreeView>
@@ -10,7 +11,7 @@
 #include "platform/drives.h"
 #include "platform/message_service.h"
 #include "results/gui/result_tree_model.h"
-#include "results/gui/tres_dlg.h"
+#include "results/gui/result_window_parts.h"
 #include "results/selection.h"
 #include "services/atomic_file.h"
 #include "services/dialog_texts.h"
@@ -206,11 +207,11 @@ WindowTexts SelectionTexts() {
 
 }  // namespace
 
-SelectionCommands::SelectionCommands(Tres_dlg& window, QMenu* popup, SelectionEnvironment& environment)
-    : QObject(&window), window_(window), environment_(environment) {
+SelectionCommands::SelectionCommands(ResultWindowParts& window, QMenu* popup, SelectionEnvironment& environment)
+    : QObject(&window.Window()), window_(window), environment_(environment) {
     setObjectName(QStringLiteral("SelectionCommands"));
     BuildMenus(popup);
-    lang_ = new WindowTranslator(&window_, SelectionTexts());
+    lang_ = new WindowTranslator(&window_.Window(), SelectionTexts());
     lang_->Apply();
 }
 
@@ -221,7 +222,7 @@ SelectionEnvironment& SelectionCommands::Environment() const { return environmen
 void SelectionCommands::BuildMenus(QMenu* popup) {
     std::array<QMenu*, PlaceCount> menus{};
     const auto name = [](Place place) { return QString::fromLatin1(kPlaceNames[static_cast<size_t>(place)]); };
-    menu_ = menus[TopMenu] = window_.menuBar()->addMenu(name(TopMenu));
+    menu_ = menus[TopMenu] = window_.Window().menuBar()->addMenu(name(TopMenu));
     menus[Popup] = popup->addMenu(name(Popup));
     for (int row = 0; row < static_cast<int>(std::size(kCommands)); ++row) {
         const Command& c = kCommands[row];
@@ -259,7 +260,7 @@ std::string SelectionCommands::FocusedFolder() const {
 
 std::string SelectionCommands::BrowseFolder() {
     const std::optional<std::string> chosen =
-        Environment().Dialogs().BrowseFolder(&window_, lang_->GetText("BrowseCaption"), lang_->GetText("BrowseTitle"));
+        Environment().Dialogs().BrowseFolder(&window_.Window(), lang_->GetText("BrowseCaption"), lang_->GetText("BrowseTitle"));
     if (!chosen || !IsFolder(*chosen))
         return {};
     std::string folder = *chosen;
@@ -295,7 +296,7 @@ void SelectionCommands::Operate(int row) {
     const NodeRef focus = FocusedNode();
     const TreeNode* focused = tree.IsCandidate(focus) ? tree.Node(focus) : nullptr;
     const auto ask = [&](int prompt) {
-        return Environment().Dialogs().InputBox(&window_, Ids(489), Ids(prompt), std::string());
+        return Environment().Dialogs().InputBox(&window_.Window(), Ids(489), Ids(prompt), std::string());
     };
     switch (c.How) {
     case Rule::All:

@@ -12,7 +12,7 @@ namespace tf {
 
 class JobDialogs;
 class MessageService;
-class Tres_dlg;
+class ResultWindowParts;
 class WindowTranslator;
 
 // What the selection commands reach outside the result window.
@@ -38,7 +38,7 @@ class SelectionCommands final : public QObject {
 
 public:
     // Adds the menu to the window's menu bar and the submenu to Popup.
-    SelectionCommands(Tres_dlg& window, QMenu* popup, SelectionEnvironment& environment);
+    SelectionCommands(ResultWindowParts& window, QMenu* popup, SelectionEnvironment& environment);
     ~SelectionCommands() override;
 
     // The menu "Selektierung", for the window's further items.
@@ -93,7 +93,7 @@ private:
     std::string Ids(int number) const;
     SelectionEnvironment& Environment() const;
 
-    Tres_dlg& window_;
+    ResultWindowParts& window_;
     QMenu* menu_ = nullptr;
     WindowTranslator* lang_ = nullptr;
     SelectionEnvironment& environment_;

@@ -8,6 +8,7 @@
 
 #include "platform/message_service.h"
 #include "results/gui/result_commands.h"
+#include "results/gui/result_window_parts.h"
 #include "results/gui/selection_commands.h"
 #include "results/result_tree.h"
 
@@ -49,7 +50,7 @@ public:
 
 // The result window: the groups of a search as a two-level tree with a check box per file, the
 // selection summary below it, and the saved result.
-class Tres_dlg final : public QMainWindow {
+class Tres_dlg final : public QMainWindow, public ResultWindowParts {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(Tres_dlg)
 
@@ -62,22 +63,23 @@ public:
     // The column captions in the active language; the date column names the time the tree's dates are.
     void ApplyColumnCaptions();
 
-    ResultTree& Tree() { return *tree_; }
+    QMainWindow& Window() override { return *this; }
+    ResultTree& Tree() override { return *tree_; }
     ResultCommands& Commands() { return *commands_; }
     // The parts of the window that its commands fill or move.
-    QMenu* FileMenu() const { return fileMenu_; }
-    QMenu* Popup() const { return pop1_; }
-    QWidget* SearchPanel() const { return searchpanel_; }
-    QGroupBox* DetailInfo() const { return detailinfo_; }
-    PathLabel* ProgramLabel() const { return Lbl_progr_; }
-    QLabel* OwnerLabel() const { return lbl_owner_; }
-    QLabel* FreeSizeLabel() const { return freesize_; }
+    QMenu* FileMenu() const override { return fileMenu_; }
+    QMenu* Popup() const override { return pop1_; }
+    QWidget* SearchPanel() const override { return searchpanel_; }
+    QGroupBox* DetailInfo() const override { return detailinfo_; }
+    PathLabel* ProgramLabel() const override { return Lbl_progr_; }
+    QLabel* OwnerLabel() const override { return lbl_owner_; }
+    QLabel* FreeSizeLabel() const override { return freesize_; }
     // A save or a load of the result runs.
-    bool IoBusy() const { return ioBusy_; }
-    ResultTreeModel& Model() { return *model_; }
-    QTreeView* vst1() const { return vst1_; }
+    bool IoBusy() const override { return ioBusy_; }
+    ResultTreeModel& Model() override { return *model_; }
+    QTreeView* vst1() const override { return vst1_; }
     // The menu "Selektierung" and its commands.
-    SelectionCommands& Selection() { return *selection_; }
+    SelectionCommands& Selection() override { return *selection_; }
 
     // ---- filling (the search's result goes in through these)
     NodeRef AddGroupNode(NodeRef parent, const Datei& data);
@@ -88,14 +90,14 @@ public:
     void SetCounterText(const QString& text);
 
     // ---- after a file action
-    void DisableFileNode(const std::string& path);
-    void DisableFolderNodes(const std::string& folder);
+    void DisableFileNode(const std::string& path) override;
+    void DisableFolderNodes(const std::string& folder) override;
 
     // ---- counting and the summary
     int32_t CountCheckedFiles();
     int64_t CountSizes();
     bool WarnImportantExtensions();
-    void UpdateSelectionInfo(int32_t stepNo);
+    void UpdateSelectionInfo(int32_t stepNo) override;
     int32_t CheckedFileCount() const { return checkedFileCount_; }
 
     // ---- saved result
