@@ -544,25 +544,33 @@ TEST_F(SearchTest, ChecksumsOnWorkerThreadsLeaveTheSameOrderedResult) {
         std::vector<std::string> out;
         for (const auto& g : Result()->Groups)
             for (const auto& f : g.Files)
-                out.push_back(g.Checksum + " " + f.Name);
+                out.push_back(g.Checksum + " " + f.Name + " " + std::to_string(f.Size) + " " + std::to_string(f.Date) +
+                              " " + std::to_string(f.ConfirmedSet));
         return out;
     };
     SingleThreadReader single;
-    for (bool speed : {true, false}) {
-        SCOPED_TRACE(speed ? "speed" : "plain");
-        job.chk_use_vorthane = speed;
-        reader = &SystemFileReader();
-        observer = RecordingObserver{};
-        Run();
-        const auto parallel = ordered();
-        const auto parallelLines = observer.lines.size();
-        reader = &single;
-        observer = RecordingObserver{};
-        Run();
-        EXPECT_EQ(ordered(), parallel);
-        EXPECT_EQ(observer.lines.size(), parallelLines);
-        EXPECT_GT(parallel.size(), 200u);
-    }
+    for (bool speed : {true, false})
+        for (int method : {JobSettings::CalcCrc32, JobSettings::CalcMd5, JobSettings::CalcSha1})
+            for (bool b2b : {false, true}) {
+                SCOPED_TRACE(std::string(speed ? "speed" : "plain") + " method " + std::to_string(method) +
+                             (b2b ? " byte-by-byte" : ""));
+                job.chk_use_vorthane = speed;
+                job.grp_calc.SetItemIndex(method);
+                job.chk_b2b = b2b;
+                reader = &SystemFileReader();
+                observer = RecordingObserver{};
+                Run();
+                const auto parallel = ordered();
+                const auto parallelIds = observer.Ids();
+                const auto parallelLines = observer.lines.size();
+                reader = &single;
+                observer = RecordingObserver{};
+                Run();
+                EXPECT_EQ(ordered(), parallel);
+                EXPECT_EQ(observer.Ids(), parallelIds);
+                EXPECT_EQ(observer.lines.size(), parallelLines);
+                EXPECT_GT(parallel.size(), 200u);
+            }
 }
 
 }  // namespace
