@@ -16,7 +16,7 @@
 #include "platform/sqx/sqx_records.h"
 #include "platform/sqx/sqx_recovery.h"
 #include "platform/sqx/sqx_sources.h"
-#include "platform/sqx/sqx_stub.h"
+#include "platform/sqx/sqx_sfx_script.h"
 
 namespace sqx {
 
@@ -136,8 +136,8 @@ int32_t AddFiles(const char* archiveName, SqxFileList* list, const SqxOptions* o
     if (options->RecoveryData < 0 || options->RecoveryData > 100)
         return kSqxNotForThisType;
     const bool sfx = options->MakeSfx != 0;
-    if (sfx && options->SfxStub != 0)
-        return kSqxNoSfxStub;
+    if (sfx && options->SfxModule != 0)
+        return kSqxNoSfxModule;
     if (options->CompressMethod < 0 || options->CompressMethod > 4)
         return kSqxUnknownMethod;
     if (options->CompressLevel < 0 || options->CompressLevel > 10)
@@ -165,13 +165,13 @@ int32_t AddFiles(const char* archiveName, SqxFileList* list, const SqxOptions* o
     Reporter report(callback, param, kSqxActionPack);
     PackContext context;
     context.Report = &report;
-    const std::string stub = sfx ? SfxStub(FieldText(options->SfxTitle, sizeof(options->SfxTitle)),
+    const std::string script = sfx ? SfxScript(FieldText(options->SfxTitle, sizeof(options->SfxTitle)),
                                            FieldText(options->SfxComment, sizeof(options->SfxComment)),
                                            options->SfxLanguage)
                                  : std::string();
     zip_error_t error;
     zip_error_init(&error);
-    zip_source_t* source = CreateArchiveSource(archive, stub, NewArchiveMode(archive, sfx), context, &error);
+    zip_source_t* source = CreateArchiveSource(archive, script, NewArchiveMode(archive, sfx), context, &error);
     if (!source) {
         zip_error_fini(&error);
         return kSqxNoMemory;

@@ -43,11 +43,11 @@ struct SqxOptions {
     char TreePassword[kSqxPasswordField];     // 312
     uint8_t Reserved584[1400 - 584];
     int32_t MakeSfx;   // 1400: 1 for a self-extracting archive
-    int32_t SfxStub;   // 1404: 0, the library's own stub; any other is not installed
+    int32_t SfxModule;  // 1404: 0, the library's own self-extractor; any other is not installed
     int32_t Sfx1408;   // carried
     int32_t Sfx1412;   // carried
     int32_t Sfx1416;   // carried
-    int32_t SfxLanguage;  // 1420: 0 German, 1 English: the stub's own messages
+    int32_t SfxLanguage;  // 1420: 0 German, 1 English: the self-extractor's own messages
     char SfxTitle[kSqxSfxTextField];    // 1424
     char SfxComment[kSqxSfxTextField];  // 1680: lines separated by CR LF
     int32_t Sfx1936;  // carried
@@ -104,7 +104,7 @@ enum SqxResult : int32_t {
     kSqxNotAnArchive = 9977,
     kSqxNotSupported = 32769,
     kSqxNotForThisType = 32770,
-    kSqxNoSfxStub = 32771,
+    kSqxNoSfxModule = 32771,
     // A failure inside the library that no code names; the texts show it as an unknown error.
     kSqxInternalError = 32768,
 };
@@ -157,7 +157,7 @@ static_assert(offsetof(SqxOptions, CompressLevel) == 4 && offsetof(SqxOptions, C
 static_assert(offsetof(SqxOptions, ArchiveKind) == 20 && offsetof(SqxOptions, RecoveryData) == 24 &&
               offsetof(SqxOptions, RecoveryExternal) == 28 && offsetof(SqxOptions, AlwaysOne) == 32);
 static_assert(offsetof(SqxOptions, ArchivePassword) == 40 && offsetof(SqxOptions, TreePassword) == 312);
-static_assert(offsetof(SqxOptions, MakeSfx) == 1400 && offsetof(SqxOptions, SfxStub) == 1404);
+static_assert(offsetof(SqxOptions, MakeSfx) == 1400 && offsetof(SqxOptions, SfxModule) == 1404);
 static_assert(offsetof(SqxOptions, Sfx1408) == 1408 && offsetof(SqxOptions, Sfx1412) == 1412 &&
               offsetof(SqxOptions, Sfx1416) == 1416 && offsetof(SqxOptions, SfxLanguage) == 1420);
 static_assert(offsetof(SqxOptions, SfxTitle) == 1424 && offsetof(SqxOptions, SfxComment) == 1680);

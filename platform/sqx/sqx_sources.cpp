@@ -33,7 +33,7 @@ zip_int64_t Fail(zip_error_t* error, int zipError, int systemError) {
 
 struct ArchiveFile {
     std::string Path;
-    std::string Stub;
+    std::string Prefix;
     mode_t NewMode;
     PackContext* Context;
     zip_error_t Error;
@@ -117,7 +117,7 @@ zip_int64_t ArchiveCallback(void* userdata, void* data, zip_uint64_t len, zip_so
             return Fail(&a->Error, ZIP_ER_TMPOPEN, errno);
         a->WriteFd = fd;
         a->TempPath = pattern;
-        if (!WriteAll(fd, a->Stub.data(), a->Stub.size())) {
+        if (!WriteAll(fd, a->Prefix.data(), a->Prefix.size())) {
             const int e = errno;
             a->DropTemp();
             return Fail(&a->Error, ZIP_ER_WRITE, e);
@@ -292,9 +292,9 @@ zip_int64_t EntryCallback(void* userdata, void* data, zip_uint64_t len, zip_sour
 
 }  // namespace
 
-zip_source_t* CreateArchiveSource(const std::string& path, const std::string& stub, mode_t newMode,
+zip_source_t* CreateArchiveSource(const std::string& path, const std::string& prefix, mode_t newMode,
                                   PackContext& context, zip_error_t* error) {
-    auto* a = new ArchiveFile{path, stub, newMode, &context, {}, -1, 0, 0, -1, {}};
+    auto* a = new ArchiveFile{path, prefix, newMode, &context, {}, -1, 0, 0, -1, {}};
     zip_error_init(&a->Error);
     zip_source_t* source = zip_source_function_create(ArchiveCallback, a, error);
     if (!source) {

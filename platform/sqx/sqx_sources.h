@@ -22,10 +22,10 @@ struct PackContext {
 };
 
 // The archive at Path, read in place and written as a new file beside it that replaces it only
-// when libzip commits, so a failed or stopped run leaves the old archive as it was. Stub goes in
-// front of the ZIP data; libzip takes its offsets from this source, so they count the stub and
-// the result is a ZIP file that standard readers open as it is.
-zip_source_t* CreateArchiveSource(const std::string& path, const std::string& stub, mode_t newMode,
+// when libzip commits, so a failed or stopped run leaves the old archive as it was. Prefix (the
+// self-extractor's script) goes in front of the ZIP data; libzip takes its offsets from this
+// source, so they count the prefix and the result is a ZIP file that standard readers open as it is.
+zip_source_t* CreateArchiveSource(const std::string& path, const std::string& prefix, mode_t newMode,
                                   PackContext& context, zip_error_t* error);
 
 // One file to pack, opened without following a symbolic link and only when it is a regular

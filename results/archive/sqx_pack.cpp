@@ -58,7 +58,7 @@ void SetRunOptions(SqxOptions& o, int32_t archiveKind, bool sfx) {
     o.AlwaysOneEnd = 1;
     if (sfx) {
         o.MakeSfx = 1;
-        o.SfxStub = 0;
+        o.SfxModule = 0;
     }
 }
 

@@ -191,7 +191,7 @@ TEST_F(SqxLibraryTest, MissingFilesAndWhatZipCannotDoAnswerWithTheirCodes) {
     const std::vector<Case> cases{
         {"tree password", [](SqxOptions& o) { CopySqxText(o.TreePassword, "tree"); }, kSqxNotForThisType},
         {"recovery inside", [](SqxOptions& o) { o.RecoveryData = 5; o.RecoveryExternal = 0; }, kSqxNotForThisType},
-        {"other sfx stub", [](SqxOptions& o) { o.MakeSfx = 1; o.SfxStub = 3; }, kSqxNoSfxStub},
+        {"other sfx module", [](SqxOptions& o) { o.MakeSfx = 1; o.SfxModule = 3; }, kSqxNoSfxModule},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -264,7 +264,7 @@ TEST_F(SqxLibraryTest, SelfExtractingArchiveShowsItsTextsAndUnpacksWhenRun) {
     options.MakeSfx = 1;
     ASSERT_EQ(Pack(archive, {x1, x2, big}), kSqxOk);
     EXPECT_EQ(Test(archive), kSqxOk);
-    EXPECT_EQ(test::TestWithUnzip(archive), 0);  // a reader sees a plain ZIP file with a stub in front
+    EXPECT_EQ(test::TestWithUnzip(archive), 0);  // a reader sees a plain ZIP file with the script in front
     EXPECT_NE(fs::status(archive).permissions() & fs::perms::owner_exec, fs::perms::none);
 
     test::TempDir run;
@@ -278,7 +278,7 @@ TEST_F(SqxLibraryTest, SelfExtractingArchiveShowsItsTextsAndUnpacksWhenRun) {
     EXPECT_EQ(files.at(Entry(x2)), "second x\n");
     EXPECT_EQ(files.at(Entry(big)), test::ReadFile(big));
 
-    // Extending keeps the stub in front.
+    // Extending keeps the script in front.
     ASSERT_EQ(Pack(archive, {x1}), kSqxOk);
     EXPECT_EQ(test::ReadFile(archive).rfind("#!/bin/sh\n", 0), 0u);
     EXPECT_EQ(Unpacked(archive).size(), 4u);

@@ -1,4 +1,4 @@
-#include "platform/sqx/sqx_stub.h"
+#include "platform/sqx/sqx_sfx_script.h"
 
 #include <vector>
 
@@ -41,7 +41,7 @@ std::vector<std::string> Lines(const std::string& text) {
 
 }  // namespace
 
-std::string SfxStub(const std::string& title, const std::string& comment, int language) {
+std::string SfxScript(const std::string& title, const std::string& comment, int language) {
     const bool german = language == 0;
     std::string s;
     s += "#!/bin/sh\n";

@@ -7,6 +7,6 @@ namespace sqx {
 // separated by CR LF or LF), then unpacks the ZIP data behind it into the folder named as its
 // argument (the current folder without one) with bsdtar or unzip, keeping files that exist.
 // Language 0 gives the script's own messages in German, any other value in English.
-std::string SfxStub(const std::string& title, const std::string& comment, int language);
+std::string SfxScript(const std::string& title, const std::string& comment, int language);
 
 }  // namespace sqx
