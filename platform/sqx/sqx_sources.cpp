@@ -31,6 +31,39 @@ zip_int64_t Fail(zip_error_t* error, int zipError, int systemError) {
     return -1;
 }
 
+// Answers ZIP_SOURCE_STAT with the size and last write of Sb.
+zip_int64_t StatReply(const struct stat& sb, zip_stat_t* st) {
+    zip_stat_init(st);
+    st->size = static_cast<zip_uint64_t>(sb.st_size);
+    st->mtime = sb.st_mtime;
+    st->valid = ZIP_STAT_SIZE | ZIP_STAT_MTIME;
+    return sizeof(zip_stat_t);
+}
+
+// pread, going on after an interruption.
+ssize_t ReadAt(int fd, void* data, size_t len, uint64_t pos) {
+    for (;;) {
+        const ssize_t n = ::pread(fd, data, len, static_cast<off_t>(pos));
+        if (n >= 0 || errno != EINTR)
+            return n;
+    }
+}
+
+// Answers ZIP_SOURCE_SEEK of a read source at Pos of Size bytes.
+zip_int64_t SeekReply(uint64_t& pos, uint64_t size, void* data, zip_uint64_t len, zip_error_t* error) {
+    const zip_int64_t to = zip_source_seek_compute_offset(pos, size, data, len, error);
+    if (to < 0)
+        return -1;
+    pos = static_cast<uint64_t>(to);
+    return 0;
+}
+
+void CloseFd(int& fd) {
+    if (fd >= 0)
+        ::close(fd);
+    fd = -1;
+}
+
 struct ArchiveFile {
     std::string Path;
     std::string Prefix;
@@ -44,9 +77,7 @@ struct ArchiveFile {
     std::string TempPath;
 
     void DropTemp() {
-        if (WriteFd >= 0)
-            ::close(WriteFd);
-        WriteFd = -1;
+        CloseFd(WriteFd);
         if (!TempPath.empty())
             ::unlink(TempPath.c_str());
         TempPath.clear();
@@ -65,11 +96,7 @@ zip_int64_t ArchiveCallback(void* userdata, void* data, zip_uint64_t len, zip_so
         struct stat sb {};
         if (::stat(a->Path.c_str(), &sb) != 0)
             return Fail(&a->Error, ZIP_ER_READ, errno);  // ENOENT: libzip makes a new archive
-        zip_stat_init(st);
-        st->size = static_cast<zip_uint64_t>(sb.st_size);
-        st->mtime = sb.st_mtime;
-        st->valid = ZIP_STAT_SIZE | ZIP_STAT_MTIME;
-        return sizeof(zip_stat_t);
+        return StatReply(sb, st);
     }
     case ZIP_SOURCE_OPEN: {
         a->ReadFd = ::open(a->Path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -77,8 +104,7 @@ zip_int64_t ArchiveCallback(void* userdata, void* data, zip_uint64_t len, zip_so
             return Fail(&a->Error, ZIP_ER_OPEN, errno);
         struct stat sb {};
         if (::fstat(a->ReadFd, &sb) != 0 || !S_ISREG(sb.st_mode)) {
-            ::close(a->ReadFd);
-            a->ReadFd = -1;
+            CloseFd(a->ReadFd);
             return Fail(&a->Error, ZIP_ER_OPEN, EINVAL);
         }
         a->ReadSize = static_cast<uint64_t>(sb.st_size);
@@ -86,28 +112,17 @@ zip_int64_t ArchiveCallback(void* userdata, void* data, zip_uint64_t len, zip_so
         return 0;
     }
     case ZIP_SOURCE_READ: {
-        for (;;) {
-            const ssize_t n = ::pread(a->ReadFd, data, len, static_cast<off_t>(a->ReadPos));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0)
-                return Fail(&a->Error, ZIP_ER_READ, errno);
-            a->ReadPos += static_cast<uint64_t>(n);
-            return n;
-        }
+        const ssize_t n = ReadAt(a->ReadFd, data, len, a->ReadPos);
+        if (n < 0)
+            return Fail(&a->Error, ZIP_ER_READ, errno);
+        a->ReadPos += static_cast<uint64_t>(n);
+        return n;
     }
     case ZIP_SOURCE_CLOSE:
-        if (a->ReadFd >= 0)
-            ::close(a->ReadFd);
-        a->ReadFd = -1;
+        CloseFd(a->ReadFd);
         return 0;
-    case ZIP_SOURCE_SEEK: {
-        const zip_int64_t pos = zip_source_seek_compute_offset(a->ReadPos, a->ReadSize, data, len, &a->Error);
-        if (pos < 0)
-            return -1;
-        a->ReadPos = static_cast<uint64_t>(pos);
-        return 0;
-    }
+    case ZIP_SOURCE_SEEK:
+        return SeekReply(a->ReadPos, a->ReadSize, data, len, &a->Error);
     case ZIP_SOURCE_TELL:
         return static_cast<zip_int64_t>(a->ReadPos);
     case ZIP_SOURCE_BEGIN_WRITE: {
@@ -169,8 +184,7 @@ zip_int64_t ArchiveCallback(void* userdata, void* data, zip_uint64_t len, zip_so
     case ZIP_SOURCE_ERROR:
         return zip_error_to_data(&a->Error, data, len);
     case ZIP_SOURCE_FREE:
-        if (a->ReadFd >= 0)
-            ::close(a->ReadFd);
+        CloseFd(a->ReadFd);
         a->DropTemp();
         zip_error_fini(&a->Error);
         delete a;
@@ -219,11 +233,7 @@ zip_int64_t EntryCallback(void* userdata, void* data, zip_uint64_t len, zip_sour
             return e->Refuse(ZIP_ER_READ, errno, CodeOfErrno(errno, kSqxFileNotFound));
         if (!S_ISREG(sb.st_mode))
             return e->Refuse(ZIP_ER_OPEN, EINVAL, kSqxAccessDenied);
-        zip_stat_init(st);
-        st->size = static_cast<zip_uint64_t>(sb.st_size);
-        st->mtime = sb.st_mtime;
-        st->valid = ZIP_STAT_SIZE | ZIP_STAT_MTIME;
-        return sizeof(zip_stat_t);
+        return StatReply(sb, st);
     }
     case ZIP_SOURCE_OPEN: {
         // O_NONBLOCK: a fifo put in the file's place must not hang the run; it is refused below.
@@ -232,8 +242,7 @@ zip_int64_t EntryCallback(void* userdata, void* data, zip_uint64_t len, zip_sour
             return e->Refuse(ZIP_ER_OPEN, errno, CodeOfErrno(errno == ELOOP ? EACCES : errno, kSqxFileNotFound));
         struct stat sb {};
         if (::fstat(e->Fd, &sb) != 0 || !S_ISREG(sb.st_mode)) {
-            ::close(e->Fd);
-            e->Fd = -1;
+            CloseFd(e->Fd);
             return e->Refuse(ZIP_ER_OPEN, EINVAL, kSqxAccessDenied);
         }
         e->Size = static_cast<uint64_t>(sb.st_size);
@@ -246,42 +255,30 @@ zip_int64_t EntryCallback(void* userdata, void* data, zip_uint64_t len, zip_sour
     case ZIP_SOURCE_READ: {
         if (e->Context->Report->Stopped())
             return e->Refuse(ZIP_ER_CANCELLED, 0, kSqxUserAbort);
-        for (;;) {
-            const ssize_t n = ::pread(e->Fd, data, len, static_cast<off_t>(e->Pos));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0)
-                return e->Refuse(ZIP_ER_READ, errno, CodeOfErrno(errno, kSqxAccessDenied));
-            e->Pos += static_cast<uint64_t>(n);
-            if (n > 0 && !e->Tell())
-                return e->Refuse(ZIP_ER_CANCELLED, 0, kSqxUserAbort);
-            return n;
-        }
+        const ssize_t n = ReadAt(e->Fd, data, len, e->Pos);
+        if (n < 0)
+            return e->Refuse(ZIP_ER_READ, errno, CodeOfErrno(errno, kSqxAccessDenied));
+        e->Pos += static_cast<uint64_t>(n);
+        if (n > 0 && !e->Tell())
+            return e->Refuse(ZIP_ER_CANCELLED, 0, kSqxUserAbort);
+        return n;
     }
     case ZIP_SOURCE_CLOSE:
-        if (e->Fd >= 0)
-            ::close(e->Fd);
-        e->Fd = -1;
+        CloseFd(e->Fd);
         if (!e->Done && e->Pos >= e->Size) {
             e->Done = true;
             if (!e->Context->Report->FileDone(e->EntryName))
                 return e->Refuse(ZIP_ER_CANCELLED, 0, kSqxUserAbort);
         }
         return 0;
-    case ZIP_SOURCE_SEEK: {
-        const zip_int64_t pos = zip_source_seek_compute_offset(e->Pos, e->Size, data, len, &e->Error);
-        if (pos < 0)
-            return -1;
-        e->Pos = static_cast<uint64_t>(pos);
-        return 0;
-    }
+    case ZIP_SOURCE_SEEK:
+        return SeekReply(e->Pos, e->Size, data, len, &e->Error);
     case ZIP_SOURCE_TELL:
         return static_cast<zip_int64_t>(e->Pos);
     case ZIP_SOURCE_ERROR:
         return zip_error_to_data(&e->Error, data, len);
     case ZIP_SOURCE_FREE:
-        if (e->Fd >= 0)
-            ::close(e->Fd);
+        CloseFd(e->Fd);
         zip_error_fini(&e->Error);
         delete e;
         return 0;
