@@ -64,24 +64,25 @@ std::vector<Drive> ListDrives(const SystemRoots& roots) {
     return drives;
 }
 
-std::vector<std::string> ParseMountPoints(std::string_view mountsText) {
+namespace {
+
+// The absolute mount points of Mounts, each once, in their order.
+std::vector<std::string> AbsoluteMountPoints(const std::vector<MountEntry>& mounts) {
     std::vector<std::string> points;
-    for (const MountEntry& mount : ParseMounts(mountsText)) {
-        const std::string& point = mount.MountPoint;
-        if (point.empty() || point.front() != '/')
-            continue;
-        if (std::find(points.begin(), points.end(), point) == points.end())
-            points.push_back(point);
-    }
+    for (const MountEntry& mount : mounts)
+        if (mount.MountPoint.front() == '/' && std::find(points.begin(), points.end(), mount.MountPoint) == points.end())
+            points.push_back(mount.MountPoint);
     return points;
 }
 
+}  // namespace
+
+std::vector<std::string> ParseMountPoints(std::string_view mountsText) {
+    return AbsoluteMountPoints(ParseMounts(mountsText));
+}
+
 std::vector<std::string> ListMountPoints(const SystemRoots& roots) {
-    std::vector<std::string> points;
-    for (const MountEntry& mount : ReadMounts(roots))
-        if (!mount.MountPoint.empty() && mount.MountPoint.front() == '/' &&
-            std::find(points.begin(), points.end(), mount.MountPoint) == points.end())
-            points.push_back(mount.MountPoint);
+    std::vector<std::string> points = AbsoluteMountPoints(ReadMounts(roots));
     if (points.empty())
         points.push_back("/");
     return points;
