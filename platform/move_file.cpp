@@ -131,6 +131,4 @@ bool MoveFileCopyAllowed(const std::string& oldName, const std::string& newName)
     return MoveFileByRoute(oldName, newName, MoveRoute::Automatic);
 }
 
-// ---- dates --------------------------------------------------------------------------------------
-
 }  // namespace tf
