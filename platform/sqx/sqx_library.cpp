@@ -171,7 +171,7 @@ int32_t AddFiles(const char* archiveName, SqxFileList* list, const SqxOptions* o
                                  : std::string();
     zip_error_t error;
     zip_error_init(&error);
-    zip_source_t* source = CreateArchiveSource(archive, script, NewArchiveMode(archive, sfx), context, &error);
+    zip_source_t* source = CreateArchiveSource(archive, script, NewArchiveMode(archive, sfx), &error);
     if (!source) {
         zip_error_fini(&error);
         return kSqxNoMemory;

@@ -68,7 +68,6 @@ struct ArchiveFile {
     std::string Path;
     std::string Prefix;
     mode_t NewMode;
-    PackContext* Context;
     zip_error_t Error;
     int ReadFd = -1;
     uint64_t ReadSize = 0;
@@ -290,8 +289,8 @@ zip_int64_t EntryCallback(void* userdata, void* data, zip_uint64_t len, zip_sour
 }  // namespace
 
 zip_source_t* CreateArchiveSource(const std::string& path, const std::string& prefix, mode_t newMode,
-                                  PackContext& context, zip_error_t* error) {
-    auto* a = new ArchiveFile{path, prefix, newMode, &context, {}, -1, 0, 0, -1, {}};
+                                  zip_error_t* error) {
+    auto* a = new ArchiveFile{path, prefix, newMode, {}, -1, 0, 0, -1, {}};
     zip_error_init(&a->Error);
     zip_source_t* source = zip_source_function_create(ArchiveCallback, a, error);
     if (!source) {

@@ -10,8 +10,8 @@
 
 namespace sqx {
 
-// What the sources of one packing run share: the callback and the first failure a source saw,
-// which says more than the error libzip passes on after it.
+// What the sources of the packed files of one run share: the callback and the first failure a
+// source saw, which says more than the error libzip passes on after it.
 struct PackContext {
     Reporter* Report = nullptr;
     int32_t FirstFailure = kSqxOk;
@@ -26,7 +26,7 @@ struct PackContext {
 // self-extractor's script) goes in front of the ZIP data; libzip takes its offsets from this
 // source, so they count the prefix and the result is a ZIP file that standard readers open as it is.
 zip_source_t* CreateArchiveSource(const std::string& path, const std::string& prefix, mode_t newMode,
-                                  PackContext& context, zip_error_t* error);
+                                  zip_error_t* error);
 
 // One file to pack, opened without following a symbolic link and only when it is a regular
 // file; tells the callback its progress and when it was read whole. Stops when the callback says so.
