@@ -19,8 +19,8 @@ public:
     virtual long Read(unsigned char* buffer, std::size_t size) = 0;
 };
 
-// Streams the bytes of one file, front to back, to a consumer. The checksum routines read through
-// it, so that tests (and later the search) can put a reader in place that fails where they want.
+// Streams the bytes of one file, front to back, to a consumer. The search and its checksum routines
+// read through it, so that tests can put a reader in place that fails where they want.
 class FileReader {
 public:
     // Called with each block in file order; Data is valid only during the call.
