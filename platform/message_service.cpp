@@ -63,7 +63,7 @@ std::string MsgKindCaption(MsgKind kind, int language) {
         {"Best\u00E4tigung", "Confirm"},
     };
     const int i = static_cast<int>(kind);
-    return i >= 0 && i < 4 ? Pick(kCaptions[i], language) : "";
+    return i >= 0 && i < static_cast<int>(std::size(kCaptions)) ? Pick(kCaptions[i], language) : "";
 }
 
 std::string ButtonCaption(MsgButton button, int language) {
