@@ -2,7 +2,10 @@
 
 #include "platform/file_reader.h"
 
+#include <algorithm>
 #include <sys/stat.h>
+
+#include "platform/folder_path.h"
 
 #include "services/atomic_file.h"
 #include "services/program_files.h"
@@ -73,14 +76,9 @@ std::string SaveReferenceList(const std::string& programFolder, const std::strin
 }
 
 bool InReferenceFolder(const std::string& folder, const std::vector<std::string>& references) {
-    for (const auto& entry : references) {
-        if (entry.empty())
-            continue;
-        const size_t length = entry.size() + (entry.back() == '/' ? 0 : 1);
-        if (folder.size() >= length && folder.compare(0, entry.size(), entry) == 0 && folder[length - 1] == '/')
-            return true;
-    }
-    return false;
+    return std::any_of(references.begin(), references.end(), [&](const std::string& entry) {
+        return !entry.empty() && folder.starts_with(AddBackslash(entry));
+    });
 }
 
 CompareOutcome CompareWithReferenceFolders(ResultTree& tree, const std::vector<std::string>& references,
