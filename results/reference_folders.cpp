@@ -6,7 +6,7 @@
 #include <sys/stat.h>
 
 #include "platform/folder_path.h"
-
+#include "results/selection.h"
 #include "services/atomic_file.h"
 #include "services/program_files.h"
 
@@ -93,15 +93,9 @@ CompareOutcome CompareWithReferenceFolders(ResultTree& tree, const std::vector<s
             return true;
         return progress(visited) && tree.Generation() == generation;
     };
-    // Folder slots tested once each.
-    std::vector<char> inReference;
-    if (tree.Folders())
-        for (const auto& slot : tree.Folders()->Slots())
-            inReference.push_back(!slot.Path.empty() && InReferenceFolder(slot.Path, references));
-    const auto matches = [&](const TreeNode& n) {
-        const auto i = static_cast<size_t>(n.Data.FolderIndex);
-        return i < inReference.size() && inReference[i];
-    };
+    const std::vector<char> inReference =
+        FolderSlotsWhere(tree, [&](const std::string& folder) { return InReferenceFolder(folder, references); });
+    const auto matches = [&](const TreeNode& n) { return InFolderSlots(n, inReference); };
     for (int32_t g = 0; g < tree.GroupCount(); ++g) {
         if (!visit())
             return CompareOutcome::Stopped;

@@ -16,19 +16,6 @@ namespace {
 
 bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 
-// Whether each folder slot passes a test, worked out once per slot rather than once per file.
-template <typename Test>
-std::vector<char> SlotsWhere(const ResultTree& tree, Test test) {
-    std::vector<char> pass;
-    if (!tree.Folders())
-        return pass;
-    const auto& slots = tree.Folders()->Slots();
-    pass.resize(slots.size(), 0);
-    for (size_t i = 0; i < slots.size(); ++i)
-        pass[i] = !slots[i].Path.empty() && test(slots[i].Path);
-    return pass;
-}
-
 // Sets every candidate that Match accepts to the state; gives how many matched.
 template <typename Match>
 int32_t CheckWhere(ResultTree& tree, bool checked, Match match) {
@@ -49,26 +36,39 @@ int32_t CheckWhere(ResultTree& tree, bool checked, Match match) {
 }
 
 int32_t CheckInSlots(ResultTree& tree, const std::vector<char>& slots, bool checked) {
-    return CheckWhere(tree, checked, [&](const TreeNode& n) {
-        const auto i = static_cast<size_t>(n.Data.FolderIndex);
-        return i < slots.size() && slots[i];
-    });
+    return CheckWhere(tree, checked, [&](const TreeNode& n) { return InFolderSlots(n, slots); });
 }
 
 }  // namespace
+
+std::vector<char> FolderSlotsWhere(const ResultTree& tree, const std::function<bool(const std::string&)>& test) {
+    std::vector<char> pass;
+    if (!tree.Folders())
+        return pass;
+    const auto& slots = tree.Folders()->Slots();
+    pass.resize(slots.size(), 0);
+    for (size_t i = 0; i < slots.size(); ++i)
+        pass[i] = !slots[i].Path.empty() && test(slots[i].Path);
+    return pass;
+}
+
+bool InFolderSlots(const TreeNode& node, const std::vector<char>& slots) {
+    const auto i = static_cast<size_t>(node.Data.FolderIndex);
+    return i < slots.size() && slots[i];
+}
 
 int32_t CheckFilesInFolder(ResultTree& tree, const std::string& folder, bool checked) {
     if (folder.empty())
         return 0;
     const std::string wanted = AddBackslash(folder);
-    return CheckInSlots(tree, SlotsWhere(tree, [&](const std::string& path) { return path == wanted; }), checked);
+    return CheckInSlots(tree, FolderSlotsWhere(tree, [&](const std::string& path) { return path == wanted; }), checked);
 }
 
 int32_t CheckFilesBelowFolder(ResultTree& tree, const std::string& folder, bool checked) {
     if (folder.empty())
         return 0;
     const std::string prefix = AddBackslash(folder);
-    return CheckInSlots(tree, SlotsWhere(tree, [&](const std::string& path) { return StartsWith(path, prefix); }),
+    return CheckInSlots(tree, FolderSlotsWhere(tree, [&](const std::string& path) { return StartsWith(path, prefix); }),
                         checked);
 }
 
@@ -80,7 +80,7 @@ int32_t CheckFilesOnMount(ResultTree& tree, const std::string& mountPoint, const
     const auto onMount = [&](const std::string& path) {
         return StartsWith(path, wanted) && MountPointOf(path, mountPoints) == wanted;
     };
-    return CheckInSlots(tree, SlotsWhere(tree, onMount), checked);
+    return CheckInSlots(tree, FolderSlotsWhere(tree, onMount), checked);
 }
 
 int32_t CheckFilesWherePathContains(ResultTree& tree, const std::string& text, bool checked) {
@@ -90,7 +90,7 @@ int32_t CheckFilesWherePathContains(ResultTree& tree, const std::string& text, b
         return CheckFilesBelowFolder(tree, text, checked);
     const std::string part = LowerCaseText(text);
     const auto contains = [&](const std::string& path) { return LowerCaseText(path).find(part) != std::string::npos; };
-    return CheckInSlots(tree, SlotsWhere(tree, contains), checked);
+    return CheckInSlots(tree, FolderSlotsWhere(tree, contains), checked);
 }
 
 int32_t CheckFilesWhereNameContains(ResultTree& tree, const std::string& text, bool checked) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,12 @@ int32_t CheckFilesByDate(ResultTree& tree, bool checked, double date);
 int64_t CalendarDay(double date);
 // The lower-cased extension of a file name, dot included; empty without a dot.
 std::string LowerExtension(const std::string& name);
+
+// One flag per folder slot of the tree: whether the slot's folder passes Test (an empty slot never
+// does). Folder rules test each folder once this way rather than once per file.
+std::vector<char> FolderSlotsWhere(const ResultTree& tree, const std::function<bool(const std::string&)>& test);
+// The node's folder slot is flagged in Slots.
+bool InFolderSlots(const TreeNode& node, const std::vector<char>& slots);
 
 // Every candidate checked (Checked), unchecked, or toggled (Toggle: 2 becomes 0, anything else 2).
 void CheckNodes(ResultTree& tree, bool checked, bool toggle);
