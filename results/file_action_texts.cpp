@@ -5,17 +5,13 @@
 #include <cstring>
 
 #include "services/qkutils.h"
+#include "services/window_texts.h"
 
 namespace tf {
 
 namespace {
 
-struct Pair {
-    const char* German;
-    const char* English;
-};
-
-Pair TextOf(FileFailure failure) {
+TextPair TextOf(FileFailure failure) {
     switch (failure) {
     case FileFailure::None: return {"", ""};
     case FileFailure::Missing: return {"nicht mehr vorhanden", "no longer exists"};
@@ -48,10 +44,7 @@ Pair TextOf(FileFailure failure) {
 
 }  // namespace
 
-std::string FileFailureText(FileFailure failure, int language) {
-    const Pair p = TextOf(failure);
-    return language == 1 ? p.German : p.English;
-}
+std::string FileFailureText(FileFailure failure, int language) { return TextOf(failure).In(language); }
 
 std::string ShownPath(const std::string& path) {
     return QFile::decodeName(QByteArray::fromStdString(path)).toStdString();
@@ -84,10 +77,6 @@ std::string FailureList(const std::vector<FailedFile>& failures, int language, s
     const std::string count = FormatThousandsShown(static_cast<int64_t>(failures.size()));
     return language == 1 ? count + " Dateien, in der Liste darunter.\r\n" : count + " files, in the list below.\r\n";
 }
-
-}  // namespace tf
-
-namespace tf {
 
 bool RunComplete(const ActionReport& report) { return report.End == RunEnd::Done && report.Failures.empty(); }
 

@@ -18,10 +18,6 @@ std::string FailureList(const std::vector<FailedFile>& failures, int language, s
 // A path as the windows show it (bytes that are no UTF-8 become replacement characters).
 std::string ShownPath(const std::string& path);
 
-}  // namespace tf
-
-namespace tf {
-
 // The closing text of a run that did not handle all its Total files or ended early: how many were
 // handled (with the bytes when Bytes), why it ended, and the files left with their reasons (up to 10
 // in the text, more in Details).
