@@ -46,7 +46,6 @@ void ProgramBlock::StartUp() {
             ::unlink(StepLog().StepLogFile.c_str());
         StepLog().StepLogOn = prefs.Steplog;
         WriteStepLog("main", 43, "-");
-        LoadExportSettings();
         WriteStepLog("main", 48, "-");
         EnvironmentReport();
         main_->StartUpDone();
