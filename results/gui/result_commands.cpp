@@ -229,20 +229,39 @@ void ResultCommands::BuildMenus() {
         connect(action, &QAction::triggered, this, [this, topic = topic] { ShowHelpTopic(topic); });
     }
 
-    // The tree's popup menu: the views first, then the selection submenu.
+    // The tree's popup menu: the views first, then the selection submenu. Each runs the menu's
+    // view between a step-log line of its start and one of its end.
+    const struct PopupView {
+        const char* Name;
+        void (ResultCommands::*Run)();
+        Qt::Key Key;
+        int32_t StartStep;
+        const char* Start;
+        int32_t EndStep;
+        const char* End;
+    } views[] = {
+        {"InterneAnsicht2", &ResultCommands::InterneAnsicht1Click, Qt::Key_F3, 69, "Start internal view", 70,
+         "End of internal view"},
+        {"ExterneAnsicht2", &ResultCommands::ExterneAnsicht1Click, Qt::Key_F4, 71, "Start of external view", 72,
+         "End of external view"},
+        {"OrdnerimExplorerffnen2", &ResultCommands::OrdnerimExplorerffnen1Click, Qt::Key_F5, 82,
+         "Start of display directory", 83, "End of display directory"},
+    };
     QMenu* popup = window_.Popup();
     const QList<QAction*> popupItems = popup->actions();
     QAction* before = popupItems.isEmpty() ? nullptr : popupItems.front();
-    const auto popupItem = [&](const char* name, void (ResultCommands::*handler)(), const QKeySequence& key) {
-        QAction* action = Item(popup, name, handler);
-        action->setShortcut(key);
+    for (const PopupView& view : views) {
+        auto* action = new QAction(popup);
+        action->setObjectName(QString::fromLatin1(view.Name));
+        action->setShortcut(QKeySequence(view.Key));
         action->setShortcutContext(Qt::WidgetShortcut);  // shown only; the window's own items take the keys
-        popup->removeAction(action);
+        connect(action, &QAction::triggered, this, [this, view] {
+            WriteStepLog(kUnit, view.StartStep, view.Start);
+            (this->*view.Run)();
+            WriteStepLog(kUnit, view.EndStep, view.End);
+        });
         popup->insertAction(before, action);
-    };
-    popupItem("InterneAnsicht2", &ResultCommands::InterneAnsicht2Click, QKeySequence(Qt::Key_F3));
-    popupItem("ExterneAnsicht2", &ResultCommands::ExterneAnsicht2Click, QKeySequence(Qt::Key_F4));
-    popupItem("OrdnerimExplorerffnen2", &ResultCommands::OrdnerimExplorerffnen2Click, QKeySequence(Qt::Key_F5));
+    }
 }
 
 void ResultCommands::BuildSearchPanel() {
@@ -469,12 +488,6 @@ void ResultCommands::InterneAnsicht1Click() {
     }
 }
 
-void ResultCommands::InterneAnsicht2Click() {
-    WriteStepLog(kUnit, 69, "Start internal view");
-    InterneAnsicht1Click();
-    WriteStepLog(kUnit, 70, "End of internal view");
-}
-
 void ResultCommands::ExterneAnsicht1Click() {
     if (Blocked())
         return;
@@ -507,12 +520,6 @@ void ResultCommands::ExterneAnsicht1Click() {
     }
 }
 
-void ResultCommands::ExterneAnsicht2Click() {
-    WriteStepLog(kUnit, 71, "Start of external view");
-    ExterneAnsicht1Click();
-    WriteStepLog(kUnit, 72, "End of external view");
-}
-
 void ResultCommands::OrdnerimExplorerffnen1Click() {
     if (Blocked())
         return;
@@ -525,12 +532,6 @@ void ResultCommands::OrdnerimExplorerffnen1Click() {
     } catch (...) {
         WriteStepLog(kUnit, 84, kUnexpectedEnd);
     }
-}
-
-void ResultCommands::OrdnerimExplorerffnen2Click() {
-    WriteStepLog(kUnit, 82, "Start of display directory");
-    OrdnerimExplorerffnen1Click();
-    WriteStepLog(kUnit, 83, "End of display directory");
 }
 
 void ResultCommands::KompletteListedrucken1Click() {

@@ -81,13 +81,10 @@ public:
     void bustartsearchClick();
     void bunextsearchClick();
     void buclosesearchClick();
-    // The views.
+    // The views; the popup's view items run these too.
     void InterneAnsicht1Click();
-    void InterneAnsicht2Click();
     void ExterneAnsicht1Click();
-    void ExterneAnsicht2Click();
     void OrdnerimExplorerffnen1Click();
-    void OrdnerimExplorerffnen2Click();
     void KompletteListedrucken1Click();
     // The exclude list, the exports and the job window.
     void Referenzordner1Click();
