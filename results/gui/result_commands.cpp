@@ -27,6 +27,7 @@
 #include "platform/drives.h"
 #include "platform/message_service.h"
 #include "results/export/export_names.h"
+#include "results/gui/named_controls.h"
 #include "results/gui/path_label.h"
 #include "results/gui/result_tree_model.h"
 #include "results/gui/selection_commands.h"
@@ -266,20 +267,10 @@ void ResultCommands::BuildMenus() {
 
 void ResultCommands::BuildSearchPanel() {
     QWidget* panel = window_.SearchPanel();
-    const auto label = [panel](const char* name) {
-        auto* l = new QLabel(panel);
-        l->setObjectName(QString::fromLatin1(name));
-        return l;
-    };
     const auto box = [panel](QCheckBox*& b, const char* name, bool on) {
         b = new QCheckBox(panel);
         b->setObjectName(QString::fromLatin1(name));
         b->setChecked(on);
-    };
-    const auto button = [panel](QPushButton*& b, const char* name) {
-        b = new QPushButton(panel);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
     };
     editsearch_ = new QLineEdit(panel);
     editsearch_->setObjectName(QStringLiteral("editsearch"));
@@ -288,16 +279,16 @@ void ResultCommands::BuildSearchPanel() {
     box(checksize_, "checksize", false);
     box(checkdate_, "checkdate", false);
     box(checkwholeword_, "checkwholeword", false);
-    button(bustartsearch_, "bustartsearch");
-    button(bunextsearch_, "bunextsearch");
-    button(buclosesearch_, "buclosesearch");
+    bustartsearch_ = MakeButton(panel, "bustartsearch");
+    bunextsearch_ = MakeButton(panel, "bunextsearch");
+    buclosesearch_ = MakeButton(panel, "buclosesearch");
     bunextsearch_->setEnabled(false);
     buclosesearch_->setFixedWidth(28);
 
     auto* layout = new QGridLayout(panel);
     layout->setContentsMargins(4, 4, 4, 4);
     auto* row = new QHBoxLayout;
-    row->addWidget(label("Label5"));
+    row->addWidget(MakeLabel(panel, "Label5"));
     row->addWidget(editsearch_, 1);
     row->addWidget(bustartsearch_);
     row->addWidget(bunextsearch_);
@@ -311,7 +302,7 @@ void ResultCommands::BuildSearchPanel() {
     auto* legend = new QVBoxLayout;
     legend->setSpacing(0);
     for (const char* name : {"Label6", "Label7", "Label8", "Label10"})
-        legend->addWidget(label(name));
+        legend->addWidget(MakeLabel(panel, name));
     layout->addLayout(legend, 2, 0, 1, 2);
 
     connect(bustartsearch_, &QPushButton::clicked, this, [this] { bustartsearchClick(); });

@@ -20,6 +20,7 @@
 #include "results/archive/archive_dialog_logic.h"
 #include "results/archive/archive_dialog_texts.h"
 #include "results/archive/sqx_options.h"
+#include "results/gui/named_controls.h"
 #include "results/gui/tcompprog.h"
 #include "results/gui/tzipform.h"
 #include "results/result_tree.h"
@@ -104,19 +105,9 @@ Tzip_dlg::Tzip_dlg(ArchiveDialogHost& host, Tcompprog& progress, QWidget* parent
 Tzip_dlg::~Tzip_dlg() = default;
 
 void Tzip_dlg::BuildControls() {
-    const auto label = [this](const char* name) {
-        auto* l = new QLabel(this);
-        l->setObjectName(QString::fromLatin1(name));
-        return l;
-    };
     const auto check = [this](QCheckBox*& box, const char* name) {
         box = new QCheckBox(this);
         box->setObjectName(QString::fromLatin1(name));
-    };
-    const auto button = [this](QPushButton*& b, const char* name) {
-        b = new QPushButton(this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
     };
     const auto password = [this](QLineEdit*& edit, const char* name) {
         edit = new QLineEdit(this);
@@ -134,11 +125,11 @@ void Tzip_dlg::BuildControls() {
     editzipfile_ = new QLineEdit(this);
     editzipfile_->setObjectName(QStringLiteral("editzipfile"));
     editzipfile_->setMinimumWidth(420);
-    button(BitBtn2_, "BitBtn2");
+    BitBtn2_ = MakeButton(this, "BitBtn2");
     check(chk_move_, "chk_move");
     redBold(chk_move_);
     check(chk_nodisable_, "chk_nodisable");
-    button(BuHelpSQX_, "BuHelpSQX");
+    BuHelpSQX_ = MakeButton(this, "BuHelpSQX");
     check(chk_noprogr_, "chk_noprogr");
     check(chk_sqx_crc32_, "chk_sqx_crc32");
     check(chk_sfx_, "chk_sfx");
@@ -153,9 +144,9 @@ void Tzip_dlg::BuildControls() {
     password(EditPWTree_, "EditPWTree");
     check(checkshutdown_, "checkshutdown");
     redBold(checkshutdown_);
-    button(BuHelp_, "BuHelp");
-    button(BuPack_, "BuPack");
-    button(BitBtn1_, "BitBtn1");
+    BuHelp_ = MakeButton(this, "BuHelp");
+    BuPack_ = MakeButton(this, "BuPack");
+    BitBtn1_ = MakeButton(this, "BitBtn1");
     BuPack_->setDefault(true);
     Timer1_ = new QTimer(this);
     Timer1_->setObjectName(QStringLiteral("Timer1"));
@@ -171,9 +162,9 @@ void Tzip_dlg::BuildControls() {
     recovery->addWidget(chk_extern_);
     recovery->addStretch();
     auto* passwords = new QGridLayout;
-    passwords->addWidget(label("lbl_pwarchiv"), 0, 0);
+    passwords->addWidget(MakeLabel(this, "lbl_pwarchiv"), 0, 0);
     passwords->addWidget(EditPWArchiv_, 0, 1);
-    passwords->addWidget(label("lbl_pwtree"), 1, 0);
+    passwords->addWidget(MakeLabel(this, "lbl_pwtree"), 1, 0);
     passwords->addWidget(EditPWTree_, 1, 1);
     passwords->setColumnStretch(1, 1);
     auto* buttons = new QHBoxLayout;
@@ -183,7 +174,7 @@ void Tzip_dlg::BuildControls() {
     buttons->addWidget(BitBtn1_);
 
     auto* main = new QVBoxLayout(this);
-    main->addWidget(label("lbl_zipfile"));
+    main->addWidget(MakeLabel(this, "lbl_zipfile"));
     main->addLayout(name);
     main->addWidget(chk_move_);
     main->addWidget(chk_nodisable_);
@@ -193,7 +184,7 @@ void Tzip_dlg::BuildControls() {
     main->addWidget(chk_sqx_crc32_);
     main->addWidget(chk_sfx_);
     main->addLayout(recovery);
-    main->addWidget(label("lbl_speed"));
+    main->addWidget(MakeLabel(this, "lbl_speed"));
     main->addWidget(cb_speed_);
     main->addLayout(passwords);
     main->addWidget(checkshutdown_);
