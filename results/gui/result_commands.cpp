@@ -35,6 +35,7 @@
 #include "results/tree_cells.h"
 #include "services/dialog_texts.h"
 #include "services/format_settings.h"
+#include "services/gui/path_text.h"
 #include "services/gui/tpref_dlg.h"
 #include "services/gui/window_translator.h"
 #include "services/language.h"
@@ -51,7 +52,6 @@ constexpr const char* kUnit = "resdlg";
 constexpr const char* kUnexpectedEnd = "Error: Unexpected End";
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
-QString Shown(const std::string& bytes) { return QFile::decodeName(QByteArray::fromStdString(bytes)); }
 
 WindowTexts CommandTexts() {
     WindowTexts t;
@@ -470,7 +470,7 @@ void ResultCommands::InterneAnsicht1Click() {
         if (path.empty())
             return;
         host_.ShowInViewer(ActiveLanguage() == LangGerman ? LangGerman : LangEnglish, path);
-        const QString program = Shown(host_.AssociatedProgram(path)).trimmed();
+        const QString program = PathText(host_.AssociatedProgram(path)).trimmed();
         window_.ProgramLabel()->setText(program.isEmpty() ? Q(Ids(14)) : program);
         window_.OwnerLabel()->setText(Q(host_.FileOwner(path)));
     } catch (...) {
@@ -490,7 +490,7 @@ void ResultCommands::ExterneAnsicht1Click() {
         const std::string program = Q(host_.AssociatedProgram(path)).trimmed().toStdString();
         if (program.empty())
             return;
-        window_.ProgramLabel()->setText(Shown(program));
+        window_.ProgramLabel()->setText(PathText(program));
         window_.OwnerLabel()->setText(Q(host_.FileOwner(path)));
         // The file is shown with its program, never started as one.
         if (IsProgramFile(path)) {

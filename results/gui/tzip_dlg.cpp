@@ -25,6 +25,7 @@
 #include "results/gui/tzipform.h"
 #include "results/result_tree.h"
 #include "services/gui/show_centered.h"
+#include "services/gui/path_text.h"
 #include "services/gui/window_translator.h"
 #include "services/help.h"
 #include "services/language.h"
@@ -36,8 +37,6 @@ namespace {
 
 constexpr const char* kUnit = "zipdlg";
 
-std::string Bytes(const QString& text) { return QFile::encodeName(text).toStdString(); }
-QString Shown(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
 
 }  // namespace
 
@@ -69,7 +68,7 @@ private:
 class Tzip_dlg::ChooserHost final : public ArchiveChooserHost {
 public:
     explicit ChooserHost(Tzip_dlg& dlg) : dlg_(dlg) {}
-    void SetArchiveFileName(const std::string& path) override { dlg_.editzipfile_->setText(Shown(path)); }
+    void SetArchiveFileName(const std::string& path) override { dlg_.editzipfile_->setText(PathText(path)); }
     MessageService& Messages() override { return dlg_.host_.Messages(); }
     void ShowHelpTopic(QWidget* window, int topic) override { dlg_.host_.ShowHelpTopic(window, topic); }
 
@@ -211,7 +210,7 @@ void Tzip_dlg::FillSpeedEntries(int language) {
 
 ArchiveSettings Tzip_dlg::Settings() const {
     ArchiveSettings s;
-    s.SQX_Filename = Bytes(editzipfile_->text());
+    s.SQX_Filename = PathBytes(editzipfile_->text());
     s.SQX_CRC = chk_sqx_crc32_->isChecked();
     s.SQX_Progress = chk_noprogr_->isChecked();
     s.SQX_NotDisabled = chk_nodisable_->isChecked();
@@ -224,7 +223,7 @@ ArchiveSettings Tzip_dlg::Settings() const {
 }
 
 void Tzip_dlg::ApplySettings(const ArchiveSettings& s) {
-    editzipfile_->setText(Shown(s.SQX_Filename));
+    editzipfile_->setText(PathText(s.SQX_Filename));
     chk_sqx_crc32_->setChecked(s.SQX_CRC);
     chk_noprogr_->setChecked(s.SQX_Progress);
     chk_nodisable_->setChecked(s.SQX_NotDisabled);
@@ -238,7 +237,7 @@ void Tzip_dlg::ApplySettings(const ArchiveSettings& s) {
 
 BackupOptions Tzip_dlg::Options() const {
     BackupOptions o;
-    o.ArchiveName = Bytes(editzipfile_->text());
+    o.ArchiveName = PathBytes(editzipfile_->text());
     o.SpeedText = cb_speed_->currentText().toStdString();
     o.Move = chk_move_->isChecked();
     o.Test = chk_sqx_crc32_->isChecked();
@@ -288,7 +287,7 @@ void Tzip_dlg::BitBtn1Click() {
 }
 
 void Tzip_dlg::BitBtn2Click() {
-    const std::string name = Bytes(editzipfile_->text());
+    const std::string name = PathBytes(editzipfile_->text());
     chooser_->StartIn(std::filesystem::path(name).parent_path().string());
     ShowCentered(chooser_, this, false);
 }
@@ -355,7 +354,7 @@ void Tzip_dlg::EndRun() {
 
 void Tzip_dlg::ApplyOutcome(const BackupOutcome& outcome, const BackupOptions& options) {
     if (!outcome.ArchiveName.empty())
-        editzipfile_->setText(Shown(outcome.ArchiveName));
+        editzipfile_->setText(PathText(outcome.ArchiveName));
     if (outcome.TestTurnedOn)
         chk_sqx_crc32_->setChecked(true);
     // A node is disabled only for a file the backup really handled: deleted, or packed when the

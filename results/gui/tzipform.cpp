@@ -20,6 +20,7 @@
 #include "results/gui/tfilelistboxex.h"
 #include "services/clock.h"
 #include "services/help.h"
+#include "services/gui/path_text.h"
 #include "services/gui/window_translator.h"
 #include "services/language.h"
 
@@ -27,7 +28,6 @@ namespace tf {
 
 namespace {
 
-QString Shown(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
 
 }  // namespace
 
@@ -113,13 +113,13 @@ void Tzipform::showEvent(QShowEvent* event) {
 
 void Tzipform::FormActivate() {
     FileListBoxEx1_->SetMask(cb_type_->itemText(0).toStdString());
-    lbl_dir_->setText(Shown(DirectoryListBoxEx1_->Directory()));
+    lbl_dir_->setText(PathText(DirectoryListBoxEx1_->Directory()));
 }
 
 void Tzipform::cb_typeChange() { FileListBoxEx1_->SetMask(cb_type_->currentText().toStdString()); }
 
 void Tzipform::DirectoryListBoxEx1Change() {
-    lbl_dir_->setText(Shown(DirectoryListBoxEx1_->Directory()));
+    lbl_dir_->setText(PathText(DirectoryListBoxEx1_->Directory()));
     FileListBoxEx1_->SetDirectory(DirectoryListBoxEx1_->Directory());
 }
 
