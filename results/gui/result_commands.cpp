@@ -21,7 +21,6 @@
 #include <QVBoxLayout>
 #include <QFile>
 #include <algorithm>
-#include <functional>
 
 #include "platform/associated_program.h"
 #include "platform/drives.h"
@@ -622,14 +621,9 @@ void ResultCommands::Dateienhinzufgen1Click() {
     }
 }
 
-namespace {
-
-// The question of the two folder commands about Folder.
-std::string FolderQuestion(const std::function<std::string(int)>& ids, const std::string& folder) {
-    return ids(402) + "\r\n\r\n" + ids(403) + folder + "\r\n\r\n" + ids(404) + "\r\n" + ids(405);
+std::string ResultCommands::FolderQuestion(const std::string& folder) const {
+    return Ids(402) + "\r\n\r\n" + Ids(403) + folder + "\r\n\r\n" + Ids(404) + "\r\n" + Ids(405);
 }
-
-}  // namespace
 
 void ResultCommands::Verzeichnishinzufgen1Click() {
     if (Blocked())
@@ -639,8 +633,7 @@ void ResultCommands::Verzeichnishinzufgen1Click() {
         const std::string folder = window_.Selection().FocusedFolder();
         if (!folder.empty()) {
             const std::string lower = LowerCaseText(folder);
-            if (Ask(FolderQuestion([this](int n) { return Ids(n); }, lower), static_cast<int>(MsgKind::Warning),
-                    MsgButton::Ok | MsgButton::Cancel) != mrOk)
+            if (Ask(FolderQuestion(lower), static_cast<int>(MsgKind::Warning), MsgButton::Ok | MsgButton::Cancel) != mrOk)
                 return;
             entries.push_back(lower);
             window_.DisableFolderNodes(folder);
@@ -663,8 +656,8 @@ void ResultCommands::SelektiertesWurzelverzeichnisRoothinzufgen1Click() {
         const std::string root = MountPointOf(folder, mounts);
         if (root.empty())
             return;
-        if (Ask(FolderQuestion([this](int n) { return Ids(n); }, LowerCaseText(root)),
-                static_cast<int>(MsgKind::Warning), MsgButton::Ok | MsgButton::Cancel) != mrOk)
+        if (Ask(FolderQuestion(LowerCaseText(root)), static_cast<int>(MsgKind::Warning),
+                MsgButton::Ok | MsgButton::Cancel) != mrOk)
             return;
         // Every file on that file system, not those of file systems mounted below it.
         ResultTree& tree = window_.Tree();

@@ -117,6 +117,8 @@ private:
     bool Matches(NodeRef ref) const;
     int Ask(const std::string& text, int kind, int buttons);
     std::string Ids(int number) const;
+    // The question of the two folder commands about Folder.
+    std::string FolderQuestion(const std::string& folder) const;
 
     ResultWindowParts& window_;
     ResultCommandsHost& host_;
