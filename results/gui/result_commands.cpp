@@ -155,8 +155,8 @@ ResultCommands::~ResultCommands() { qApp->removeEventFilter(this); }
 
 std::string ResultCommands::Ids(int number) const { return lang_->Ids(number); }
 
-int ResultCommands::Ask(const std::string& text, int kind, int buttons) {
-    return MessageDlg(host_.Messages(), text, static_cast<MsgKind>(kind), static_cast<MsgButtons>(buttons));
+int ResultCommands::Ask(const std::string& text, MsgKind kind, MsgButtons buttons) {
+    return MessageDlg(host_.Messages(), text, kind, buttons);
 }
 
 QAction* ResultCommands::Item(QMenu* menu, const char* name, void (ResultCommands::*handler)(), const QKeySequence& key) {
@@ -361,7 +361,7 @@ void ResultCommands::Komprimieren1Click() {
     }
     WriteStepLog(kUnit, 76, "Export of data before compression not done");
     const std::string text = Ids(1000) + "\r\n" + Ids(1001) + "\r\n" + Ids(1002) + "\r\n" + Ids(1003);
-    if (Ask(text, static_cast<int>(MsgKind::Warning), MsgButton::Ok | MsgButton::Cancel) != mrOk) {
+    if (Ask(text, MsgKind::Warning, MsgButton::Ok | MsgButton::Cancel) != mrOk) {
         WriteStepLog(kUnit, 77, "Compression aborted because data not exported and user cancelled");
         return;
     }
@@ -440,7 +440,7 @@ void ResultCommands::Search(NodeRef from, bool next) {
         }
     }
     if (!hit.Valid()) {
-        Ask(Ids(2203), static_cast<int>(MsgKind::Information), ButtonSet(MsgButton::Ok));
+        Ask(Ids(2203), MsgKind::Information, ButtonSet(MsgButton::Ok));
         if (next) {
             bunextsearch_->setEnabled(false);
             forwardsearch_->setEnabled(false);
@@ -474,7 +474,7 @@ void ResultCommands::InterneAnsicht1Click() {
         window_.OwnerLabel()->setText(Q(host_.FileOwner(path)));
     } catch (...) {
         WriteStepLog(kUnit, 36, kUnexpectedEnd);
-        Ask(Ids(42), static_cast<int>(MsgKind::Error), ButtonSet(MsgButton::Ok));
+        Ask(Ids(42), MsgKind::Error, ButtonSet(MsgButton::Ok));
     }
 }
 
@@ -493,15 +493,14 @@ void ResultCommands::ExterneAnsicht1Click() {
         window_.OwnerLabel()->setText(Q(host_.FileOwner(path)));
         // The file is shown with its program, never started as one.
         if (IsProgramFile(path)) {
-            Ask(lang_->GetText("ProgramFile") + "\r\n\r\n" + path, static_cast<int>(MsgKind::Information),
-                ButtonSet(MsgButton::Ok));
+            Ask(lang_->GetText("ProgramFile") + "\r\n\r\n" + path, MsgKind::Information, ButtonSet(MsgButton::Ok));
             return;
         }
         if (host_.ConfirmAppStart()) {
             const std::string name = program.substr(program.rfind('/') + 1);
             const std::string question = Ids(15) + "\r\n\r\n" + path + "\r\n\r\n" + Ids(16) + "\r\n\r\n" + name +
                                          "\r\n\r\n" + Ids(17);
-            if (Ask(question, static_cast<int>(MsgKind::Confirmation), MsgButton::Yes | MsgButton::No) != mrYes)
+            if (Ask(question, MsgKind::Confirmation, MsgButton::Yes | MsgButton::No) != mrYes)
                 return;
         }
         host_.OpenWithAssociatedProgram(path);
@@ -529,7 +528,7 @@ void ResultCommands::KompletteListedrucken1Click() {
         return;
     try {
         if (QPrinterInfo::availablePrinters().isEmpty()) {
-            Ask(Ids(90), static_cast<int>(MsgKind::Error), ButtonSet(MsgButton::Ok));
+            Ask(Ids(90), MsgKind::Error, ButtonSet(MsgButton::Ok));
             return;
         }
         // The whole tree with its column header, as the window shows it.
@@ -584,7 +583,7 @@ void ResultCommands::AlleFormate1Click() {
         exportOffered_ = true;
     } catch (...) {
         WriteStepLog(kUnit, 43, kUnexpectedEnd);
-        Ask(Ids(12), static_cast<int>(MsgKind::Error), ButtonSet(MsgButton::Ok));
+        Ask(Ids(12), MsgKind::Error, ButtonSet(MsgButton::Ok));
     }
 }
 
@@ -597,7 +596,7 @@ void ResultCommands::Dateienhinzufgen1Click() {
     if (Blocked())
         return;
     const std::string question = Ids(360) + "\r\n" + Ids(361) + "\r\n" + Ids(362);
-    if (Ask(question, static_cast<int>(MsgKind::Warning), MsgButton::Ok | MsgButton::Cancel) != mrOk)
+    if (Ask(question, MsgKind::Warning, MsgButton::Ok | MsgButton::Cancel) != mrOk)
         return;
     ResultTree& tree = window_.Tree();
     try {
@@ -617,7 +616,7 @@ void ResultCommands::Dateienhinzufgen1Click() {
         host_.AddExcludes(entries, true);
     } catch (...) {
         WriteStepLog(kUnit, 33, kUnexpectedEnd);
-        Ask(Ids(89), static_cast<int>(MsgKind::Error), ButtonSet(MsgButton::Ok));
+        Ask(Ids(89), MsgKind::Error, ButtonSet(MsgButton::Ok));
     }
 }
 
@@ -633,7 +632,7 @@ void ResultCommands::Verzeichnishinzufgen1Click() {
         const std::string folder = window_.Selection().FocusedFolder();
         if (!folder.empty()) {
             const std::string lower = LowerCaseText(folder);
-            if (Ask(FolderQuestion(lower), static_cast<int>(MsgKind::Warning), MsgButton::Ok | MsgButton::Cancel) != mrOk)
+            if (Ask(FolderQuestion(lower), MsgKind::Warning, MsgButton::Ok | MsgButton::Cancel) != mrOk)
                 return;
             entries.push_back(lower);
             window_.DisableFolderNodes(folder);
@@ -656,8 +655,7 @@ void ResultCommands::SelektiertesWurzelverzeichnisRoothinzufgen1Click() {
         const std::string root = MountPointOf(folder, mounts);
         if (root.empty())
             return;
-        if (Ask(FolderQuestion(LowerCaseText(root)), static_cast<int>(MsgKind::Warning),
-                MsgButton::Ok | MsgButton::Cancel) != mrOk)
+        if (Ask(FolderQuestion(LowerCaseText(root)), MsgKind::Warning, MsgButton::Ok | MsgButton::Cancel) != mrOk)
             return;
         // Every file on that file system, not those of file systems mounted below it.
         ResultTree& tree = window_.Tree();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/message_service.h"
 #include "results/result_tree.h"
 
 class QAction;
@@ -15,7 +16,6 @@ class QPushButton;
 
 namespace tf {
 
-class MessageService;
 class ResultWindowParts;
 class WindowTranslator;
 
@@ -115,7 +115,7 @@ private:
     std::string SelectedPath() const;
     void Search(NodeRef from, bool next);
     bool Matches(NodeRef ref) const;
-    int Ask(const std::string& text, int kind, int buttons);
+    int Ask(const std::string& text, MsgKind kind, MsgButtons buttons);
     std::string Ids(int number) const;
     // The question of the two folder commands about Folder.
     std::string FolderQuestion(const std::string& folder) const;
