@@ -134,8 +134,7 @@ void Tfileman::BuildControls() {
     wipe->addWidget(MakeLabel(this, "Label5"), 2, 0);
     wipe->addWidget(gauge_, 2, 1);
 
-    checksr_ = new QCheckBox(this);
-    checksr_->setObjectName(QStringLiteral("checksr"));
+    checksr_ = MakeCheckBox(this, "checksr");
     checksr_->setChecked(true);
     lbl_explorer_ = MakeLabel(this, "lbl_explorer");
     MakeNavy(lbl_explorer_, true);

@@ -104,10 +104,6 @@ Tzip_dlg::Tzip_dlg(ArchiveDialogHost& host, Tcompprog& progress, QWidget* parent
 Tzip_dlg::~Tzip_dlg() = default;
 
 void Tzip_dlg::BuildControls() {
-    const auto check = [this](QCheckBox*& box, const char* name) {
-        box = new QCheckBox(this);
-        box->setObjectName(QString::fromLatin1(name));
-    };
     const auto password = [this](QLineEdit*& edit, const char* name) {
         edit = new QLineEdit(this);
         edit->setObjectName(QString::fromLatin1(name));
@@ -125,14 +121,14 @@ void Tzip_dlg::BuildControls() {
     editzipfile_->setObjectName(QStringLiteral("editzipfile"));
     editzipfile_->setMinimumWidth(420);
     BitBtn2_ = MakeButton(this, "BitBtn2");
-    check(chk_move_, "chk_move");
+    chk_move_ = MakeCheckBox(this, "chk_move");
     redBold(chk_move_);
-    check(chk_nodisable_, "chk_nodisable");
+    chk_nodisable_ = MakeCheckBox(this, "chk_nodisable");
     BuHelpSQX_ = MakeButton(this, "BuHelpSQX");
-    check(chk_noprogr_, "chk_noprogr");
-    check(chk_sqx_crc32_, "chk_sqx_crc32");
-    check(chk_sfx_, "chk_sfx");
-    check(chk_recovery_, "chk_recovery");
+    chk_noprogr_ = MakeCheckBox(this, "chk_noprogr");
+    chk_sqx_crc32_ = MakeCheckBox(this, "chk_sqx_crc32");
+    chk_sfx_ = MakeCheckBox(this, "chk_sfx");
+    chk_recovery_ = MakeCheckBox(this, "chk_recovery");
     chk_intern_ = new QRadioButton(this);
     chk_intern_->setObjectName(QStringLiteral("chk_intern"));
     chk_extern_ = new QRadioButton(this);
@@ -141,7 +137,7 @@ void Tzip_dlg::BuildControls() {
     cb_speed_->setObjectName(QStringLiteral("cb_speed"));
     password(EditPWArchiv_, "EditPWArchiv");
     password(EditPWTree_, "EditPWTree");
-    check(checkshutdown_, "checkshutdown");
+    checkshutdown_ = MakeCheckBox(this, "checkshutdown");
     redBold(checkshutdown_);
     BuHelp_ = MakeButton(this, "BuHelp");
     BuPack_ = MakeButton(this, "BuPack");
