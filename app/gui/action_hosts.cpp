@@ -1,15 +1,11 @@
 #include "app/gui/action_hosts.h"
 
-#include <QGuiApplication>
-#include <QInputDialog>
-
+#include "app/gui/job_dialogs.h"
 #include "app/gui/program_block.h"
 #include "platform/file_layer.h"
 #include "platform/message_service.h"
-#include "services/dialog_texts.h"
 #include "services/help.h"
 #include "services/inis.h"
-#include "services/language.h"
 #include "services/restore_points.h"
 
 namespace tf {
@@ -48,18 +44,7 @@ std::optional<std::string> MoveDialogHost::BrowseFolder(QWidget*) {
 
 std::optional<std::string> MoveDialogHost::InputBox(QWidget* parent, const std::string& caption,
                                                     const std::string& prompt, const std::string& preset) {
-    // Nobody can answer without a screen: that counts as Cancel.
-    if (QGuiApplication::platformName() == QStringLiteral("offscreen"))
-        return std::nullopt;
-    QInputDialog dialog(parent);
-    dialog.setWindowTitle(QString::fromStdString(caption));
-    dialog.setLabelText(QString::fromStdString(prompt));
-    dialog.setTextValue(QString::fromStdString(preset));
-    dialog.setOkButtonText(QString::fromStdString(ButtonCaption(MsgButton::Ok, ActiveLanguage())));
-    dialog.setCancelButtonText(QString::fromStdString(ButtonCaption(MsgButton::Cancel, ActiveLanguage())));
-    if (dialog.exec() != QDialog::Accepted)
-        return std::nullopt;
-    return dialog.textValue().toStdString();
+    return AskLine(parent, caption, prompt, preset);
 }
 
 }  // namespace tf

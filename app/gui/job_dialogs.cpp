@@ -62,8 +62,13 @@ std::optional<std::string> QtJobDialogs::JobFileDialog(QWidget* parent, const st
 
 std::string QtJobDialogs::InputBox(QWidget* parent, const std::string& caption, const std::string& prompt,
                                    const std::string& preset) {
+    return AskLine(parent, caption, prompt, preset).value_or(preset);
+}
+
+std::optional<std::string> AskLine(QWidget* parent, const std::string& caption, const std::string& prompt,
+                                   const std::string& preset) {
     if (NobodyCanAnswer())
-        return preset;
+        return std::nullopt;
     QInputDialog dialog(parent);
     dialog.setWindowTitle(QString::fromStdString(caption));
     dialog.setLabelText(QString::fromStdString(prompt));
@@ -71,7 +76,7 @@ std::string QtJobDialogs::InputBox(QWidget* parent, const std::string& caption, 
     dialog.setOkButtonText(ButtonText(MsgButton::Ok));
     dialog.setCancelButtonText(ButtonText(MsgButton::Cancel));
     if (dialog.exec() != QDialog::Accepted)
-        return preset;
+        return std::nullopt;
     return dialog.textValue().toStdString();
 }
 

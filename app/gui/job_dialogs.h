@@ -24,6 +24,11 @@ public:
                                  const std::string& preset) = 0;
 };
 
+// The Qt input box, its buttons in the active language: the line typed, or nullopt on Cancel and
+// where nobody can answer (the offscreen platform).
+std::optional<std::string> AskLine(QWidget* parent, const std::string& caption, const std::string& prompt,
+                                   const std::string& preset);
+
 // The Qt dialogs, with captions in the active language. Where nobody can answer (the offscreen
 // platform) every box is answered with Cancel at once.
 class QtJobDialogs final : public JobDialogs {

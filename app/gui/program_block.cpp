@@ -141,9 +141,13 @@ bool ProgramBlock::StartUpdater() { return FollowUpdaterLink(AppDesktopShell(), 
 
 std::vector<Drive> ProgramBlock::Drives() { return ListDrives(); }
 
+// A file action or a packing under way keeps the tree it works on.
+bool ProgramBlock::FileWorkRunning() const {
+    return fileman_->Running() || move_->Running() || compprog_->isVisible();
+}
+
 void ProgramBlock::RunSearch(const JobSettings& job) {
-    // A file action or a packing under way keeps the tree it works on.
-    if (fileman_->Running() || move_->Running() || compprog_->isVisible())
+    if (FileWorkRunning())
         return;
     // The start button checks the export dialog's automatic box for a job that exports by itself.
     if (job.chk_export_auto)
@@ -214,7 +218,7 @@ std::vector<std::string> ProgramBlock::MountPoints() { return ListMountPoints();
 // ---- the result window's commands --------------------------------------------------------------
 
 bool ProgramBlock::CommandsBlocked() {
-    return main_->SearchRunning() || compprog_->isVisible() || fileman_->Running() || move_->Running();
+    return main_->SearchRunning() || FileWorkRunning();
 }
 
 void ProgramBlock::OpenDeleteDialog() { fileman_->Open(results_.get()); }

@@ -156,6 +156,7 @@ private:
     void EnvironmentReport();
     void CheckVersionChange();
     void CenterOverMain(QWidget* window);
+    bool FileWorkRunning() const;
 
     CommandLine commandLine_;
     PowerOff& powerOff_;

@@ -26,6 +26,16 @@
 
 namespace tf {
 
+namespace {
+
+// Beside the program where it may write there, else in the user's data folder.
+void SaveProgramLog() {
+    if (!SaveProcessLog(ProgramFolder() + "Tandriflex.log"))
+        SaveProcessLog(WritableDataFolder() + "Tandriflex.log");
+}
+
+}  // namespace
+
 void ProgramBlock::StartUp() {
     if (startedUp_)
         return;
@@ -46,7 +56,6 @@ void ProgramBlock::StartUp() {
             ::unlink(StepLog().StepLogFile.c_str());
         StepLog().StepLogOn = prefs.Steplog;
         WriteStepLog("main", 43, "-");
-        LoadExportSettings();
         WriteStepLog("main", 48, "-");
         EnvironmentReport();
         main_->StartUpDone();
@@ -208,8 +217,7 @@ bool ProgramBlock::CloseQuery() {
         if (prefs_->isVisible())
             prefs_->SavePreferences();
         WriteStepLog("main", 102, "Save Tandriflex.log");
-        if (!SaveProcessLog(ProgramFolder() + "Tandriflex.log"))
-            SaveProcessLog(WritableDataFolder() + "Tandriflex.log");
+        SaveProgramLog();
         WriteStepLog("main", 96, "Free associated memory");
         WriteStepLog("main", 10411, "Program successfully closed");
         if (commandLine_.OptAutoEnd || commandLine_.OptAutoShutdown)
@@ -256,8 +264,7 @@ void ProgramBlock::GlobalExceptHandler(const std::string& errorClass, const std:
         box.Language = ActiveLanguage();
         AppMessageService().Show(box);
         WriteProcessLogPChar((errorClass + ":" + message + " , " + osName_).c_str());
-        if (!SaveProcessLog(ProgramFolder() + "Tandriflex.log"))
-            SaveProcessLog(WritableDataFolder() + "Tandriflex.log");
+        SaveProgramLog();
     } catch (...) {
         // Failures inside the handler are ignored.
     }

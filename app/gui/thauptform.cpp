@@ -30,6 +30,7 @@
 #include "platform/power_off.h"
 #include "services/atomic_file.h"
 #include "services/dialog_texts.h"
+#include "services/gui/path_text.h"
 #include "services/gui/window_placement.h"
 #include "services/gui/window_translator.h"
 #include "services/inis.h"
@@ -373,7 +374,7 @@ void THauptform::ProgressStep(int64_t step) {
 }
 
 void THauptform::SetStaticFile(const std::string& path) {
-    const QString text = QFile::decodeName(QByteArray::fromStdString(ShownText(path)));
+    const QString text = PathText(ShownText(path));
     Static_file->setText(Static_file->fontMetrics().elidedText(text, Qt::ElideMiddle, Static_file->width()));
     Static_file->setToolTip(text);
 }

@@ -29,6 +29,7 @@
 #include "app/job/presets.h"
 #include "platform/message_service.h"
 #include "services/format_settings.h"
+#include "services/gui/path_text.h"
 #include "services/gui/window_translator.h"
 #include "services/inis.h"
 #include "services/language.h"
@@ -46,8 +47,6 @@ using J = JobSettings;
 
 constexpr const char* kUnit = "job";
 
-QString Show(const std::string& bytes) { return QFile::decodeName(QByteArray::fromStdString(bytes)); }
-std::string Bytes(const QString& text) { return QFile::encodeName(text).toStdString(); }
 QString Utf8(const std::string& text) { return QString::fromStdString(text); }
 
 
@@ -156,10 +155,10 @@ void TJobForm::ShowJob() {
     showing_ = true;
     const J& j = model_.Settings();
     chk_recursive->setChecked(j.chk_recursive);
-    SetText(Ed_Folder, Show(j.Ed_Folder));
+    SetText(Ed_Folder, PathText(j.Ed_Folder));
     std::vector<QString> paths;
     for (const auto& p : j.lb_paths)
-        paths.push_back(Show(p));
+        paths.push_back(PathText(p));
     SetEntries(lb_paths, paths, {});
 
     chk_files_all->setChecked(j.chk_files_all);
@@ -191,11 +190,11 @@ void TJobForm::ShowJob() {
     std::vector<QString> excludes;
     std::vector<int> checks;
     for (const auto& e : j.lb_excludes) {
-        excludes.push_back(Show(e.Text));
+        excludes.push_back(PathText(e.Text));
         checks.push_back(e.Checked ? 1 : 0);
     }
     SetEntries(lb_excludes, excludes, checks);
-    SetText(ed_exclude, Show(j.ed_exclude));
+    SetText(ed_exclude, PathText(j.ed_exclude));
 
     SetCheckedItem(calc_, j.grp_calc.ItemIndex());
     chk_use_vorthane->setChecked(j.chk_use_vorthane);
@@ -213,7 +212,7 @@ void TJobForm::ShowJob() {
 
     SetText(ed_description, Utf8(j.ed_description));
     lbl_description->setText(Utf8(ShownText(j.lbl_description)));
-    SetText(Ed_filename, Show(j.Ed_filename));
+    SetText(Ed_filename, PathText(j.Ed_filename));
     showing_ = false;
     ApplyEnableRules();
 }
@@ -294,8 +293,8 @@ void TJobForm::ConnectHandlers() {
         connect(control, &QLineEdit::textChanged, this, [this, member, marks](const QString& t) {
             ControlChanged(
                 [member, t](J& j) {
-                    if (Show(j.*member) != t)
-                        j.*member = Bytes(t);
+                    if (PathText(j.*member) != t)
+                        j.*member = PathBytes(t);
                 },
                 marks);
         });
@@ -476,7 +475,7 @@ void TJobForm::BuAddPathClick() {
         return;
     const std::string withSlash = AddBackslash(*folder);
     model_.Modify([&](J& j) { j.Ed_Folder = withSlash; });
-    Ed_Folder->setToolTip(Show(withSlash));
+    Ed_Folder->setToolTip(PathText(withSlash));
 }
 
 void TJobForm::BuAddFolderClick() {
@@ -587,7 +586,7 @@ void TJobForm::BuSaveJobClick() {
         for (char& c : detail)
             if (c == '\r' || c == '\n')
                 c = ' ';
-        ShowBox(lang_->Ids(text) + "\r\n" + Show(detail).toStdString(), MsgKind::Error,
+        ShowBox(lang_->Ids(text) + "\r\n" + PathText(detail).toStdString(), MsgKind::Error,
                 ButtonSet(MsgButton::Cancel));
     } catch (...) {
         // Not saved: the job stays modified, and the user is told so.

@@ -4,7 +4,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
-#include <QPushButton>
 
 #include "results/file_action_texts.h"
 #include "results/gui/file_action_host.h"
@@ -106,19 +105,6 @@ void FileActionDialog::hideEvent(QHideEvent* event) {
 void FileActionDialog::closeEvent(QCloseEvent* event) {
     event->ignore();
     ExitClick();
-}
-
-QLabel* MakeLabel(QWidget* parent, const char* name) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(QString::fromLatin1(name));
-    return label;
-}
-
-QPushButton* MakeButton(QWidget* parent, const char* name) {
-    auto* button = new QPushButton(parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setAutoDefault(false);
-    return button;
 }
 
 QProgressBar* MakeGauge(QWidget* parent, const char* name, int height) {

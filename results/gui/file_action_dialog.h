@@ -7,11 +7,11 @@
 
 #include "platform/message_service.h"
 #include "results/file_actions.h"
+#include "results/gui/named_controls.h"
 #include "services/window_texts.h"
 
 class QLabel;
 class QProgressBar;
-class QPushButton;
 
 namespace tf {
 
@@ -90,9 +90,7 @@ private:
     std::vector<QWidget*> locked_;
 };
 
-// The controls of the two dialogs, named as the dialogs name them.
-QLabel* MakeLabel(QWidget* parent, const char* name);
-QPushButton* MakeButton(QWidget* parent, const char* name);
+// The gauges of the two dialogs, named as the dialogs name them.
 QProgressBar* MakeGauge(QWidget* parent, const char* name, int height);
 // Bold red text, the look of the buttons that start something that cannot be undone.
 void MakeRedBold(QWidget* widget);

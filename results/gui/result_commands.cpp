@@ -21,12 +21,12 @@
 #include <QVBoxLayout>
 #include <QFile>
 #include <algorithm>
-#include <functional>
 
 #include "platform/associated_program.h"
 #include "platform/drives.h"
 #include "platform/message_service.h"
 #include "results/export/export_names.h"
+#include "results/gui/named_controls.h"
 #include "results/gui/path_label.h"
 #include "results/gui/result_tree_model.h"
 #include "results/gui/selection_commands.h"
@@ -34,6 +34,7 @@
 #include "results/tree_cells.h"
 #include "services/dialog_texts.h"
 #include "services/format_settings.h"
+#include "services/gui/path_text.h"
 #include "services/gui/tpref_dlg.h"
 #include "services/gui/window_translator.h"
 #include "services/language.h"
@@ -50,7 +51,6 @@ constexpr const char* kUnit = "resdlg";
 constexpr const char* kUnexpectedEnd = "Error: Unexpected End";
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
-QString Shown(const std::string& bytes) { return QFile::decodeName(QByteArray::fromStdString(bytes)); }
 
 WindowTexts CommandTexts() {
     WindowTexts t;
@@ -155,8 +155,8 @@ ResultCommands::~ResultCommands() { qApp->removeEventFilter(this); }
 
 std::string ResultCommands::Ids(int number) const { return lang_->Ids(number); }
 
-int ResultCommands::Ask(const std::string& text, int kind, int buttons) {
-    return MessageDlg(host_.Messages(), text, static_cast<MsgKind>(kind), static_cast<MsgButtons>(buttons));
+int ResultCommands::Ask(const std::string& text, MsgKind kind, MsgButtons buttons) {
+    return MessageDlg(host_.Messages(), text, kind, buttons);
 }
 
 QAction* ResultCommands::Item(QMenu* menu, const char* name, void (ResultCommands::*handler)(), const QKeySequence& key) {
@@ -229,38 +229,47 @@ void ResultCommands::BuildMenus() {
         connect(action, &QAction::triggered, this, [this, topic = topic] { ShowHelpTopic(topic); });
     }
 
-    // The tree's popup menu: the views first, then the selection submenu.
+    // The tree's popup menu: the views first, then the selection submenu. Each runs the menu's
+    // view between a step-log line of its start and one of its end.
+    const struct PopupView {
+        const char* Name;
+        void (ResultCommands::*Run)();
+        Qt::Key Key;
+        int32_t StartStep;
+        const char* Start;
+        int32_t EndStep;
+        const char* End;
+    } views[] = {
+        {"InterneAnsicht2", &ResultCommands::InterneAnsicht1Click, Qt::Key_F3, 69, "Start internal view", 70,
+         "End of internal view"},
+        {"ExterneAnsicht2", &ResultCommands::ExterneAnsicht1Click, Qt::Key_F4, 71, "Start of external view", 72,
+         "End of external view"},
+        {"OrdnerimExplorerffnen2", &ResultCommands::OrdnerimExplorerffnen1Click, Qt::Key_F5, 82,
+         "Start of display directory", 83, "End of display directory"},
+    };
     QMenu* popup = window_.Popup();
     const QList<QAction*> popupItems = popup->actions();
     QAction* before = popupItems.isEmpty() ? nullptr : popupItems.front();
-    const auto popupItem = [&](const char* name, void (ResultCommands::*handler)(), const QKeySequence& key) {
-        QAction* action = Item(popup, name, handler);
-        action->setShortcut(key);
+    for (const PopupView& view : views) {
+        auto* action = new QAction(popup);
+        action->setObjectName(QString::fromLatin1(view.Name));
+        action->setShortcut(QKeySequence(view.Key));
         action->setShortcutContext(Qt::WidgetShortcut);  // shown only; the window's own items take the keys
-        popup->removeAction(action);
+        connect(action, &QAction::triggered, this, [this, view] {
+            WriteStepLog(kUnit, view.StartStep, view.Start);
+            (this->*view.Run)();
+            WriteStepLog(kUnit, view.EndStep, view.End);
+        });
         popup->insertAction(before, action);
-    };
-    popupItem("InterneAnsicht2", &ResultCommands::InterneAnsicht2Click, QKeySequence(Qt::Key_F3));
-    popupItem("ExterneAnsicht2", &ResultCommands::ExterneAnsicht2Click, QKeySequence(Qt::Key_F4));
-    popupItem("OrdnerimExplorerffnen2", &ResultCommands::OrdnerimExplorerffnen2Click, QKeySequence(Qt::Key_F5));
+    }
 }
 
 void ResultCommands::BuildSearchPanel() {
     QWidget* panel = window_.SearchPanel();
-    const auto label = [panel](const char* name) {
-        auto* l = new QLabel(panel);
-        l->setObjectName(QString::fromLatin1(name));
-        return l;
-    };
     const auto box = [panel](QCheckBox*& b, const char* name, bool on) {
         b = new QCheckBox(panel);
         b->setObjectName(QString::fromLatin1(name));
         b->setChecked(on);
-    };
-    const auto button = [panel](QPushButton*& b, const char* name) {
-        b = new QPushButton(panel);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
     };
     editsearch_ = new QLineEdit(panel);
     editsearch_->setObjectName(QStringLiteral("editsearch"));
@@ -269,16 +278,16 @@ void ResultCommands::BuildSearchPanel() {
     box(checksize_, "checksize", false);
     box(checkdate_, "checkdate", false);
     box(checkwholeword_, "checkwholeword", false);
-    button(bustartsearch_, "bustartsearch");
-    button(bunextsearch_, "bunextsearch");
-    button(buclosesearch_, "buclosesearch");
+    bustartsearch_ = MakeButton(panel, "bustartsearch");
+    bunextsearch_ = MakeButton(panel, "bunextsearch");
+    buclosesearch_ = MakeButton(panel, "buclosesearch");
     bunextsearch_->setEnabled(false);
     buclosesearch_->setFixedWidth(28);
 
     auto* layout = new QGridLayout(panel);
     layout->setContentsMargins(4, 4, 4, 4);
     auto* row = new QHBoxLayout;
-    row->addWidget(label("Label5"));
+    row->addWidget(MakeLabel(panel, "Label5"));
     row->addWidget(editsearch_, 1);
     row->addWidget(bustartsearch_);
     row->addWidget(bunextsearch_);
@@ -292,7 +301,7 @@ void ResultCommands::BuildSearchPanel() {
     auto* legend = new QVBoxLayout;
     legend->setSpacing(0);
     for (const char* name : {"Label6", "Label7", "Label8", "Label10"})
-        legend->addWidget(label(name));
+        legend->addWidget(MakeLabel(panel, name));
     layout->addLayout(legend, 2, 0, 1, 2);
 
     connect(bustartsearch_, &QPushButton::clicked, this, [this] { bustartsearchClick(); });
@@ -352,7 +361,7 @@ void ResultCommands::Komprimieren1Click() {
     }
     WriteStepLog(kUnit, 76, "Export of data before compression not done");
     const std::string text = Ids(1000) + "\r\n" + Ids(1001) + "\r\n" + Ids(1002) + "\r\n" + Ids(1003);
-    if (Ask(text, static_cast<int>(MsgKind::Warning), MsgButton::Ok | MsgButton::Cancel) != mrOk) {
+    if (Ask(text, MsgKind::Warning, MsgButton::Ok | MsgButton::Cancel) != mrOk) {
         WriteStepLog(kUnit, 77, "Compression aborted because data not exported and user cancelled");
         return;
     }
@@ -431,7 +440,7 @@ void ResultCommands::Search(NodeRef from, bool next) {
         }
     }
     if (!hit.Valid()) {
-        Ask(Ids(2203), static_cast<int>(MsgKind::Information), ButtonSet(MsgButton::Ok));
+        Ask(Ids(2203), MsgKind::Information, ButtonSet(MsgButton::Ok));
         if (next) {
             bunextsearch_->setEnabled(false);
             forwardsearch_->setEnabled(false);
@@ -460,19 +469,13 @@ void ResultCommands::InterneAnsicht1Click() {
         if (path.empty())
             return;
         host_.ShowInViewer(ActiveLanguage() == LangGerman ? LangGerman : LangEnglish, path);
-        const QString program = Shown(host_.AssociatedProgram(path)).trimmed();
+        const QString program = PathText(host_.AssociatedProgram(path)).trimmed();
         window_.ProgramLabel()->setText(program.isEmpty() ? Q(Ids(14)) : program);
         window_.OwnerLabel()->setText(Q(host_.FileOwner(path)));
     } catch (...) {
         WriteStepLog(kUnit, 36, kUnexpectedEnd);
-        Ask(Ids(42), static_cast<int>(MsgKind::Error), ButtonSet(MsgButton::Ok));
+        Ask(Ids(42), MsgKind::Error, ButtonSet(MsgButton::Ok));
     }
-}
-
-void ResultCommands::InterneAnsicht2Click() {
-    WriteStepLog(kUnit, 69, "Start internal view");
-    InterneAnsicht1Click();
-    WriteStepLog(kUnit, 70, "End of internal view");
 }
 
 void ResultCommands::ExterneAnsicht1Click() {
@@ -486,31 +489,24 @@ void ResultCommands::ExterneAnsicht1Click() {
         const std::string program = Q(host_.AssociatedProgram(path)).trimmed().toStdString();
         if (program.empty())
             return;
-        window_.ProgramLabel()->setText(Shown(program));
+        window_.ProgramLabel()->setText(PathText(program));
         window_.OwnerLabel()->setText(Q(host_.FileOwner(path)));
         // The file is shown with its program, never started as one.
         if (IsProgramFile(path)) {
-            Ask(lang_->GetText("ProgramFile") + "\r\n\r\n" + path, static_cast<int>(MsgKind::Information),
-                ButtonSet(MsgButton::Ok));
+            Ask(lang_->GetText("ProgramFile") + "\r\n\r\n" + path, MsgKind::Information, ButtonSet(MsgButton::Ok));
             return;
         }
         if (host_.ConfirmAppStart()) {
             const std::string name = program.substr(program.rfind('/') + 1);
             const std::string question = Ids(15) + "\r\n\r\n" + path + "\r\n\r\n" + Ids(16) + "\r\n\r\n" + name +
                                          "\r\n\r\n" + Ids(17);
-            if (Ask(question, static_cast<int>(MsgKind::Confirmation), MsgButton::Yes | MsgButton::No) != mrYes)
+            if (Ask(question, MsgKind::Confirmation, MsgButton::Yes | MsgButton::No) != mrYes)
                 return;
         }
         host_.OpenWithAssociatedProgram(path);
     } catch (...) {
         WriteStepLog(kUnit, 68, kUnexpectedEnd);
     }
-}
-
-void ResultCommands::ExterneAnsicht2Click() {
-    WriteStepLog(kUnit, 71, "Start of external view");
-    ExterneAnsicht1Click();
-    WriteStepLog(kUnit, 72, "End of external view");
 }
 
 void ResultCommands::OrdnerimExplorerffnen1Click() {
@@ -527,18 +523,12 @@ void ResultCommands::OrdnerimExplorerffnen1Click() {
     }
 }
 
-void ResultCommands::OrdnerimExplorerffnen2Click() {
-    WriteStepLog(kUnit, 82, "Start of display directory");
-    OrdnerimExplorerffnen1Click();
-    WriteStepLog(kUnit, 83, "End of display directory");
-}
-
 void ResultCommands::KompletteListedrucken1Click() {
     if (Blocked())
         return;
     try {
         if (QPrinterInfo::availablePrinters().isEmpty()) {
-            Ask(Ids(90), static_cast<int>(MsgKind::Error), ButtonSet(MsgButton::Ok));
+            Ask(Ids(90), MsgKind::Error, ButtonSet(MsgButton::Ok));
             return;
         }
         // The whole tree with its column header, as the window shows it.
@@ -593,7 +583,7 @@ void ResultCommands::AlleFormate1Click() {
         exportOffered_ = true;
     } catch (...) {
         WriteStepLog(kUnit, 43, kUnexpectedEnd);
-        Ask(Ids(12), static_cast<int>(MsgKind::Error), ButtonSet(MsgButton::Ok));
+        Ask(Ids(12), MsgKind::Error, ButtonSet(MsgButton::Ok));
     }
 }
 
@@ -606,7 +596,7 @@ void ResultCommands::Dateienhinzufgen1Click() {
     if (Blocked())
         return;
     const std::string question = Ids(360) + "\r\n" + Ids(361) + "\r\n" + Ids(362);
-    if (Ask(question, static_cast<int>(MsgKind::Warning), MsgButton::Ok | MsgButton::Cancel) != mrOk)
+    if (Ask(question, MsgKind::Warning, MsgButton::Ok | MsgButton::Cancel) != mrOk)
         return;
     ResultTree& tree = window_.Tree();
     try {
@@ -626,18 +616,13 @@ void ResultCommands::Dateienhinzufgen1Click() {
         host_.AddExcludes(entries, true);
     } catch (...) {
         WriteStepLog(kUnit, 33, kUnexpectedEnd);
-        Ask(Ids(89), static_cast<int>(MsgKind::Error), ButtonSet(MsgButton::Ok));
+        Ask(Ids(89), MsgKind::Error, ButtonSet(MsgButton::Ok));
     }
 }
 
-namespace {
-
-// The question of the two folder commands about Folder.
-std::string FolderQuestion(const std::function<std::string(int)>& ids, const std::string& folder) {
-    return ids(402) + "\r\n\r\n" + ids(403) + folder + "\r\n\r\n" + ids(404) + "\r\n" + ids(405);
+std::string ResultCommands::FolderQuestion(const std::string& folder) const {
+    return Ids(402) + "\r\n\r\n" + Ids(403) + folder + "\r\n\r\n" + Ids(404) + "\r\n" + Ids(405);
 }
-
-}  // namespace
 
 void ResultCommands::Verzeichnishinzufgen1Click() {
     if (Blocked())
@@ -647,8 +632,7 @@ void ResultCommands::Verzeichnishinzufgen1Click() {
         const std::string folder = window_.Selection().FocusedFolder();
         if (!folder.empty()) {
             const std::string lower = LowerCaseText(folder);
-            if (Ask(FolderQuestion([this](int n) { return Ids(n); }, lower), static_cast<int>(MsgKind::Warning),
-                    MsgButton::Ok | MsgButton::Cancel) != mrOk)
+            if (Ask(FolderQuestion(lower), MsgKind::Warning, MsgButton::Ok | MsgButton::Cancel) != mrOk)
                 return;
             entries.push_back(lower);
             window_.DisableFolderNodes(folder);
@@ -671,8 +655,7 @@ void ResultCommands::SelektiertesWurzelverzeichnisRoothinzufgen1Click() {
         const std::string root = MountPointOf(folder, mounts);
         if (root.empty())
             return;
-        if (Ask(FolderQuestion([this](int n) { return Ids(n); }, LowerCaseText(root)),
-                static_cast<int>(MsgKind::Warning), MsgButton::Ok | MsgButton::Cancel) != mrOk)
+        if (Ask(FolderQuestion(LowerCaseText(root)), MsgKind::Warning, MsgButton::Ok | MsgButton::Cancel) != mrOk)
             return;
         // Every file on that file system, not those of file systems mounted below it.
         ResultTree& tree = window_.Tree();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/message_service.h"
 #include "results/result_tree.h"
 
 class QAction;
@@ -15,7 +16,6 @@ class QPushButton;
 
 namespace tf {
 
-class MessageService;
 class ResultWindowParts;
 class WindowTranslator;
 
@@ -81,13 +81,10 @@ public:
     void bustartsearchClick();
     void bunextsearchClick();
     void buclosesearchClick();
-    // The views.
+    // The views; the popup's view items run these too.
     void InterneAnsicht1Click();
-    void InterneAnsicht2Click();
     void ExterneAnsicht1Click();
-    void ExterneAnsicht2Click();
     void OrdnerimExplorerffnen1Click();
-    void OrdnerimExplorerffnen2Click();
     void KompletteListedrucken1Click();
     // The exclude list, the exports and the job window.
     void Referenzordner1Click();
@@ -118,8 +115,10 @@ private:
     std::string SelectedPath() const;
     void Search(NodeRef from, bool next);
     bool Matches(NodeRef ref) const;
-    int Ask(const std::string& text, int kind, int buttons);
+    int Ask(const std::string& text, MsgKind kind, MsgButtons buttons);
     std::string Ids(int number) const;
+    // The question of the two folder commands about Folder.
+    std::string FolderQuestion(const std::string& folder) const;
 
     ResultWindowParts& window_;
     ResultCommandsHost& host_;

@@ -5,6 +5,7 @@
 #include <QFont>
 
 #include "services/format_settings.h"
+#include "services/gui/path_text.h"
 #include "services/steplog.h"
 
 namespace tf {
@@ -31,7 +32,6 @@ constexpr quintptr ChildId(int parentRow) { return (static_cast<quintptr>(parent
 constexpr int ParentRowOf(quintptr id) { return static_cast<int>((id * kUnscramble) & kIdMask); }
 constexpr bool IsTop(const QModelIndex& index) { return (index.internalId() & kTopLevelBit) != 0; }
 
-QString Decode(const std::string& bytes) { return QFile::decodeName(QByteArray::fromStdString(bytes)); }
 
 QColor ColorOf(CellColor color) {
     switch (color) {
@@ -121,7 +121,7 @@ QVariant ResultTreeModel::data(const QModelIndex& index, int role) const {
         switch (role) {
         case Qt::DisplayRole:
         case Qt::ToolTipRole:
-            return Decode(CellText(tree_, ref, column, CurrentFormat()));
+            return PathText(CellText(tree_, ref, column, CurrentFormat()));
         case Qt::CheckStateRole:
             if (column != ColName || node->CheckType != kCheckTypeCheckBox)
                 return {};

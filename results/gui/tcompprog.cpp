@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "results/archive/archive_dialog_texts.h"
+#include "results/gui/named_controls.h"
 #include "services/gui/show_centered.h"
 #include "services/gui/window_translator.h"
 
@@ -15,11 +16,6 @@ namespace tf {
 
 Tcompprog::Tcompprog(std::atomic<bool>& abortFlag, QWidget* parent) : QDialog(parent), abortFlag_(abortFlag) {
     setObjectName(QStringLiteral("compprog"));
-    const auto label = [this](const char* name) {
-        auto* l = new QLabel(this);
-        l->setObjectName(QString::fromLatin1(name));
-        return l;
-    };
     const auto gauge = [this](const char* name) {
         auto* g = new QProgressBar(this);
         g->setObjectName(QString::fromLatin1(name));
@@ -28,8 +24,8 @@ Tcompprog::Tcompprog(std::atomic<bool>& abortFlag, QWidget* parent) : QDialog(pa
         g->setMinimumWidth(520);
         return g;
     };
-    auto* lbl_aktion = label("lbl_aktion");
-    Lbl_state_ = label("Lbl_state");
+    auto* lbl_aktion = MakeLabel(this, "lbl_aktion");
+    Lbl_state_ = MakeLabel(this, "Lbl_state");
     QFont bold = Lbl_state_->font();
     bold.setBold(true);
     Lbl_state_->setFont(bold);
@@ -37,10 +33,10 @@ Tcompprog::Tcompprog(std::atomic<bool>& abortFlag, QWidget* parent) : QDialog(pa
     Lbl_state_->setMinimumWidth(470);
     Lbl_state_->setTextFormat(Qt::PlainText);
     gauge_step1_ = gauge("gauge_step1");
-    auto* Label6 = label("Label6");
+    auto* Label6 = MakeLabel(this, "Label6");
     gauge_total_ = gauge("gauge_total");
-    lbl_elapsed_ = label("lbl_elapsed");
-    auto* Label1 = label("Label1");
+    lbl_elapsed_ = MakeLabel(this, "lbl_elapsed");
+    auto* Label1 = MakeLabel(this, "Label1");
     Label1->setFont(bold);
     Label1->setStyleSheet(QStringLiteral("color: red"));
     Label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

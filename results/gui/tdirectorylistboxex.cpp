@@ -9,6 +9,8 @@
 #include <QStyledItemDelegate>
 #include <algorithm>
 
+#include "services/gui/path_text.h"
+
 namespace tf {
 
 namespace {
@@ -46,8 +48,6 @@ public:
     }
 };
 
-QString Decoded(const std::string& name) { return QFile::decodeName(QByteArray::fromStdString(name)); }
-
 }  // namespace
 
 TDirectoryListBoxEx::TDirectoryListBoxEx(QWidget* parent) : QListWidget(parent) {
@@ -83,14 +83,14 @@ void TDirectoryListBoxEx::SetDirectory(const std::string& folder) {
         }
         int index = 0;
         for (const auto& [name, full] : path) {
-            auto* item = new QListWidgetItem(open, Decoded(name), this);
+            auto* item = new QListWidgetItem(open, PathText(name), this);
             item->setData(kPathRole, QString::fromStdString(full));
             item->setData(kIndentRole, index * 4 + 2);
             ++index;
         }
         // Subfolders one step deeper than the current folder, whatever their position in the list.
         const int subIndent = static_cast<int>(path.size()) * 4 + 2;
-        QDir dir(Decoded(f));
+        QDir dir(PathText(f));
         QStringList subs = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks);
         std::sort(subs.begin(), subs.end(), [](const QString& a, const QString& b) {
             return QString::compare(a, b, Qt::CaseInsensitive) < 0;

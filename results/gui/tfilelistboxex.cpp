@@ -7,6 +7,7 @@
 #include <QMimeDatabase>
 
 #include "results/archive/archive_dialog_logic.h"
+#include "services/gui/path_text.h"
 
 namespace tf {
 
@@ -38,7 +39,7 @@ void TFileListBoxEx::ReadFileNames() {
         QStringList filters;
         for (const std::string& m : SplitMasks(mask_))
             filters << QString::fromStdString(m);
-        const QDir dir(QFile::decodeName(QByteArray::fromStdString(directory_)));
+        const QDir dir(PathText(directory_));
         const QStringList names = dir.entryList(filters, QDir::Files | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase);
         const QMimeDatabase mimes;
         const QFileIconProvider icons;

@@ -134,8 +134,7 @@ void Tfileman::BuildControls() {
     wipe->addWidget(MakeLabel(this, "Label5"), 2, 0);
     wipe->addWidget(gauge_, 2, 1);
 
-    checksr_ = new QCheckBox(this);
-    checksr_->setObjectName(QStringLiteral("checksr"));
+    checksr_ = MakeCheckBox(this, "checksr");
     checksr_->setChecked(true);
     lbl_explorer_ = MakeLabel(this, "lbl_explorer");
     MakeNavy(lbl_explorer_, true);
@@ -249,7 +248,6 @@ void Tfileman::BuWipeClick() {
     if (Running())
         return;
     abortFlag_ = false;
-    wipePassCounter_ = 0;
     WriteStepLog(kUnit, 23, "Wipe method called");
     const int index = std::clamp(cb_method_->currentIndex(), 0, static_cast<int>(std::size(kWipeChoices)) - 1);
     const WipeChoice choice = kWipeChoices[index];
@@ -258,9 +256,9 @@ void Tfileman::BuWipeClick() {
     wiper.InitGutmannPatterns();
     Run(true, [&](const MarkedFile& f, WipeListener& listener) {
         passgauge_->setValue(0);
-        wipePassCounter_ = 0;
+        uint8_t passCounter = 0;
         const WipeOutcome wiped =
-            wiper.WipeFile(f.Path, choice.Passes, choice.Method, wipePassCounter_, &f.Record, &listener);
+            wiper.WipeFile(f.Path, choice.Passes, choice.Method, passCounter, &f.Record, &listener);
         if (wiped.Code == WipeDone)
             return FileResult::Done();
         return FileResult::Fail(wiped.Failure, wiped.Error, wiped.TempName);

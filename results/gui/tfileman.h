@@ -69,7 +69,6 @@ private:
     QLabel* lbl_explorer_ = nullptr;
     QPushButton* BuHelp_ = nullptr;
     QPushButton* BuExit_ = nullptr;
-    uint8_t wipePassCounter_ = 0;
 };
 
 }  // namespace tf

@@ -77,12 +77,6 @@ WindowTexts MoveTexts() {
     return t;
 }
 
-QCheckBox* CheckBox(QWidget* parent, const char* name) {
-    auto* box = new QCheckBox(parent);
-    box->setObjectName(QString::fromLatin1(name));
-    return box;
-}
-
 std::string Trimmed(const std::string& s) {
     const size_t from = s.find_first_not_of(" \t");
     return from == std::string::npos ? std::string() : s.substr(from, s.find_last_not_of(" \t") - from + 1);
@@ -134,10 +128,10 @@ void Tmove_Dlg::BuildControls() {
     settings->addWidget(MakeLabel(this, "Label3"), 1, 0);
     settings->addLayout(counter, 1, 1);
 
-    Checkcontent_ = CheckBox(this, "Checkcontent");
+    Checkcontent_ = MakeCheckBox(this, "Checkcontent");
     QLabel* note = MakeLabel(this, "Label5");
     MakeNavy(note, false);
-    checksr_ = CheckBox(this, "checksr");
+    checksr_ = MakeCheckBox(this, "checksr");
     checksr_->setChecked(true);
 
     sspeedbutton2_ = MakeButton(this, "sspeedbutton2");

@@ -22,6 +22,7 @@
 #include "results/reference_folders.h"
 #include "services/atomic_file.h"
 #include "services/dialog_texts.h"
+#include "services/gui/path_text.h"
 #include "services/gui/window_translator.h"
 #include "services/help.h"
 #include "services/qkutils.h"
@@ -55,7 +56,6 @@ WindowTexts ReferenceFolderTexts() {
     return t;
 }
 
-QString PathText(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
 
 }  // namespace
 

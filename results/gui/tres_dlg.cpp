@@ -443,7 +443,10 @@ void Tres_dlg::UpdateSelectionInfo(int32_t stepNo) { UpdateSelection(stepNo, tru
 
 void Tres_dlg::ShowSelectionSummary() {
     CountCheckedFiles();
-    const int64_t size = tree_->CountSizes();
+    ShowSummaryLabels(tree_->CountSizes());
+}
+
+void Tres_dlg::ShowSummaryLabels(int64_t size) {
     freesize_->setText(Q(FormatThousandsShown(size) + Ids(410)));
     freesize_->repaint();
     lbl_filecount_->setText(Q(FormatThousandsShown(checkedFileCount_) + Ids(4)));
@@ -455,11 +458,7 @@ void Tres_dlg::UpdateSelection(int32_t stepNo, bool warn) {
         if (warn)
             WarnImportantExtensions();
         CountCheckedFiles();
-        const int64_t size = CountSizes();
-        freesize_->setText(Q(FormatThousandsShown(size) + Ids(410)));
-        freesize_->repaint();
-        lbl_filecount_->setText(Q(FormatThousandsShown(checkedFileCount_) + Ids(4)));
-        lbl_filecount_->repaint();
+        ShowSummaryLabels(CountSizes());
         WriteStepLog(kUnit, stepNo,
                      "Selected files: " + lbl_filecount_->text().toStdString() + " - " + freesize_->text().toStdString());
     } catch (...) {

@@ -129,6 +129,8 @@ private:
     void UpdateSelection(int32_t stepNo, bool warn);
     // The count and the size of the checked files into the summary, without a step-log line.
     void ShowSelectionSummary();
+    // The summary's two labels: Size bytes and the files counted last.
+    void ShowSummaryLabels(int64_t size);
     int Ask(const std::string& text, MsgKind kind, MsgButtons buttons, std::optional<MsgButton> defaultButton = {});
     void ShowError(const std::string& text);
     void ShowDataPanel(QLabel* label);

@@ -20,10 +20,12 @@
 #include "results/archive/archive_dialog_logic.h"
 #include "results/archive/archive_dialog_texts.h"
 #include "results/archive/sqx_options.h"
+#include "results/gui/named_controls.h"
 #include "results/gui/tcompprog.h"
 #include "results/gui/tzipform.h"
 #include "results/result_tree.h"
 #include "services/gui/show_centered.h"
+#include "services/gui/path_text.h"
 #include "services/gui/window_translator.h"
 #include "services/help.h"
 #include "services/language.h"
@@ -35,8 +37,6 @@ namespace {
 
 constexpr const char* kUnit = "zipdlg";
 
-std::string Bytes(const QString& text) { return QFile::encodeName(text).toStdString(); }
-QString Shown(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
 
 }  // namespace
 
@@ -68,7 +68,7 @@ private:
 class Tzip_dlg::ChooserHost final : public ArchiveChooserHost {
 public:
     explicit ChooserHost(Tzip_dlg& dlg) : dlg_(dlg) {}
-    void SetArchiveFileName(const std::string& path) override { dlg_.editzipfile_->setText(Shown(path)); }
+    void SetArchiveFileName(const std::string& path) override { dlg_.editzipfile_->setText(PathText(path)); }
     MessageService& Messages() override { return dlg_.host_.Messages(); }
     void ShowHelpTopic(QWidget* window, int topic) override { dlg_.host_.ShowHelpTopic(window, topic); }
 
@@ -104,20 +104,6 @@ Tzip_dlg::Tzip_dlg(ArchiveDialogHost& host, Tcompprog& progress, QWidget* parent
 Tzip_dlg::~Tzip_dlg() = default;
 
 void Tzip_dlg::BuildControls() {
-    const auto label = [this](const char* name) {
-        auto* l = new QLabel(this);
-        l->setObjectName(QString::fromLatin1(name));
-        return l;
-    };
-    const auto check = [this](QCheckBox*& box, const char* name) {
-        box = new QCheckBox(this);
-        box->setObjectName(QString::fromLatin1(name));
-    };
-    const auto button = [this](QPushButton*& b, const char* name) {
-        b = new QPushButton(this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-    };
     const auto password = [this](QLineEdit*& edit, const char* name) {
         edit = new QLineEdit(this);
         edit->setObjectName(QString::fromLatin1(name));
@@ -134,15 +120,15 @@ void Tzip_dlg::BuildControls() {
     editzipfile_ = new QLineEdit(this);
     editzipfile_->setObjectName(QStringLiteral("editzipfile"));
     editzipfile_->setMinimumWidth(420);
-    button(BitBtn2_, "BitBtn2");
-    check(chk_move_, "chk_move");
+    BitBtn2_ = MakeButton(this, "BitBtn2");
+    chk_move_ = MakeCheckBox(this, "chk_move");
     redBold(chk_move_);
-    check(chk_nodisable_, "chk_nodisable");
-    button(BuHelpSQX_, "BuHelpSQX");
-    check(chk_noprogr_, "chk_noprogr");
-    check(chk_sqx_crc32_, "chk_sqx_crc32");
-    check(chk_sfx_, "chk_sfx");
-    check(chk_recovery_, "chk_recovery");
+    chk_nodisable_ = MakeCheckBox(this, "chk_nodisable");
+    BuHelpSQX_ = MakeButton(this, "BuHelpSQX");
+    chk_noprogr_ = MakeCheckBox(this, "chk_noprogr");
+    chk_sqx_crc32_ = MakeCheckBox(this, "chk_sqx_crc32");
+    chk_sfx_ = MakeCheckBox(this, "chk_sfx");
+    chk_recovery_ = MakeCheckBox(this, "chk_recovery");
     chk_intern_ = new QRadioButton(this);
     chk_intern_->setObjectName(QStringLiteral("chk_intern"));
     chk_extern_ = new QRadioButton(this);
@@ -151,11 +137,11 @@ void Tzip_dlg::BuildControls() {
     cb_speed_->setObjectName(QStringLiteral("cb_speed"));
     password(EditPWArchiv_, "EditPWArchiv");
     password(EditPWTree_, "EditPWTree");
-    check(checkshutdown_, "checkshutdown");
+    checkshutdown_ = MakeCheckBox(this, "checkshutdown");
     redBold(checkshutdown_);
-    button(BuHelp_, "BuHelp");
-    button(BuPack_, "BuPack");
-    button(BitBtn1_, "BitBtn1");
+    BuHelp_ = MakeButton(this, "BuHelp");
+    BuPack_ = MakeButton(this, "BuPack");
+    BitBtn1_ = MakeButton(this, "BitBtn1");
     BuPack_->setDefault(true);
     Timer1_ = new QTimer(this);
     Timer1_->setObjectName(QStringLiteral("Timer1"));
@@ -171,9 +157,9 @@ void Tzip_dlg::BuildControls() {
     recovery->addWidget(chk_extern_);
     recovery->addStretch();
     auto* passwords = new QGridLayout;
-    passwords->addWidget(label("lbl_pwarchiv"), 0, 0);
+    passwords->addWidget(MakeLabel(this, "lbl_pwarchiv"), 0, 0);
     passwords->addWidget(EditPWArchiv_, 0, 1);
-    passwords->addWidget(label("lbl_pwtree"), 1, 0);
+    passwords->addWidget(MakeLabel(this, "lbl_pwtree"), 1, 0);
     passwords->addWidget(EditPWTree_, 1, 1);
     passwords->setColumnStretch(1, 1);
     auto* buttons = new QHBoxLayout;
@@ -183,7 +169,7 @@ void Tzip_dlg::BuildControls() {
     buttons->addWidget(BitBtn1_);
 
     auto* main = new QVBoxLayout(this);
-    main->addWidget(label("lbl_zipfile"));
+    main->addWidget(MakeLabel(this, "lbl_zipfile"));
     main->addLayout(name);
     main->addWidget(chk_move_);
     main->addWidget(chk_nodisable_);
@@ -193,7 +179,7 @@ void Tzip_dlg::BuildControls() {
     main->addWidget(chk_sqx_crc32_);
     main->addWidget(chk_sfx_);
     main->addLayout(recovery);
-    main->addWidget(label("lbl_speed"));
+    main->addWidget(MakeLabel(this, "lbl_speed"));
     main->addWidget(cb_speed_);
     main->addLayout(passwords);
     main->addWidget(checkshutdown_);
@@ -220,7 +206,7 @@ void Tzip_dlg::FillSpeedEntries(int language) {
 
 ArchiveSettings Tzip_dlg::Settings() const {
     ArchiveSettings s;
-    s.SQX_Filename = Bytes(editzipfile_->text());
+    s.SQX_Filename = PathBytes(editzipfile_->text());
     s.SQX_CRC = chk_sqx_crc32_->isChecked();
     s.SQX_Progress = chk_noprogr_->isChecked();
     s.SQX_NotDisabled = chk_nodisable_->isChecked();
@@ -233,7 +219,7 @@ ArchiveSettings Tzip_dlg::Settings() const {
 }
 
 void Tzip_dlg::ApplySettings(const ArchiveSettings& s) {
-    editzipfile_->setText(Shown(s.SQX_Filename));
+    editzipfile_->setText(PathText(s.SQX_Filename));
     chk_sqx_crc32_->setChecked(s.SQX_CRC);
     chk_noprogr_->setChecked(s.SQX_Progress);
     chk_nodisable_->setChecked(s.SQX_NotDisabled);
@@ -247,7 +233,7 @@ void Tzip_dlg::ApplySettings(const ArchiveSettings& s) {
 
 BackupOptions Tzip_dlg::Options() const {
     BackupOptions o;
-    o.ArchiveName = Bytes(editzipfile_->text());
+    o.ArchiveName = PathBytes(editzipfile_->text());
     o.SpeedText = cb_speed_->currentText().toStdString();
     o.Move = chk_move_->isChecked();
     o.Test = chk_sqx_crc32_->isChecked();
@@ -297,7 +283,7 @@ void Tzip_dlg::BitBtn1Click() {
 }
 
 void Tzip_dlg::BitBtn2Click() {
-    const std::string name = Bytes(editzipfile_->text());
+    const std::string name = PathBytes(editzipfile_->text());
     chooser_->StartIn(std::filesystem::path(name).parent_path().string());
     ShowCentered(chooser_, this, false);
 }
@@ -364,7 +350,7 @@ void Tzip_dlg::EndRun() {
 
 void Tzip_dlg::ApplyOutcome(const BackupOutcome& outcome, const BackupOptions& options) {
     if (!outcome.ArchiveName.empty())
-        editzipfile_->setText(Shown(outcome.ArchiveName));
+        editzipfile_->setText(PathText(outcome.ArchiveName));
     if (outcome.TestTurnedOn)
         chk_sqx_crc32_->setChecked(true);
     // A node is disabled only for a file the backup really handled: deleted, or packed when the

@@ -14,11 +14,13 @@
 #include "platform/message_service.h"
 #include "results/archive/archive_dialog_logic.h"
 #include "results/archive/archive_dialog_texts.h"
+#include "results/gui/named_controls.h"
 #include "results/gui/tdirectorylistboxex.h"
 #include "results/gui/tdrivecomboboxex.h"
 #include "results/gui/tfilelistboxex.h"
 #include "services/clock.h"
 #include "services/help.h"
+#include "services/gui/path_text.h"
 #include "services/gui/window_translator.h"
 #include "services/language.h"
 
@@ -26,23 +28,11 @@ namespace tf {
 
 namespace {
 
-QString Shown(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
 
 }  // namespace
 
 Tzipform::Tzipform(ArchiveChooserHost& host, QWidget* parent) : QDialog(parent), host_(host) {
     setObjectName(QStringLiteral("zipform"));
-    const auto label = [this](const char* name) {
-        auto* l = new QLabel(this);
-        l->setObjectName(QString::fromLatin1(name));
-        return l;
-    };
-    const auto button = [this](const char* name) {
-        auto* b = new QPushButton(this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        return b;
-    };
     DriveComboBoxEx1_ = new TDriveComboBoxEx(this);
     DriveComboBoxEx1_->setObjectName(QStringLiteral("DriveComboBoxEx1"));
     DirectoryListBoxEx1_ = new TDirectoryListBoxEx(this);
@@ -51,28 +41,28 @@ Tzipform::Tzipform(ArchiveChooserHost& host, QWidget* parent) : QDialog(parent),
     FileListBoxEx1_ = new TFileListBoxEx(this);
     FileListBoxEx1_->setObjectName(QStringLiteral("FileListBoxEx1"));
     FileListBoxEx1_->setMinimumSize(260, 240);
-    lbl_dir_ = label("lbl_dir");
+    lbl_dir_ = MakeLabel(this, "lbl_dir");
     lbl_dir_->setTextFormat(Qt::PlainText);
     editfilename_ = new QLineEdit(QStringLiteral("*.*"), this);
     editfilename_->setObjectName(QStringLiteral("editfilename"));
     cb_type_ = new QComboBox(this);
     cb_type_->setObjectName(QStringLiteral("cb_type"));
     cb_type_->addItems({QStringLiteral("*.sqx"), QStringLiteral("*.exe")});
-    auto* open = button("BitBtn2");
-    auto* cancel = button("BitBtn1");
-    auto* generate = button("BitBtn3");
-    auto* help = button("BitBtn4");
+    auto* open = MakeButton(this, "BitBtn2");
+    auto* cancel = MakeButton(this, "BitBtn1");
+    auto* generate = MakeButton(this, "BitBtn3");
+    auto* help = MakeButton(this, "BitBtn4");
     open->setDefault(true);
 
     auto* grid = new QGridLayout;
-    grid->addWidget(label("lbl_select"), 0, 0, 1, 2);
+    grid->addWidget(MakeLabel(this, "lbl_select"), 0, 0, 1, 2);
     grid->addWidget(DriveComboBoxEx1_, 1, 0);
     grid->addWidget(DirectoryListBoxEx1_, 2, 0);
     grid->addWidget(FileListBoxEx1_, 1, 1, 2, 1);
-    grid->addWidget(label("lbl_dircaption"), 3, 0, 1, 2);
+    grid->addWidget(MakeLabel(this, "lbl_dircaption"), 3, 0, 1, 2);
     grid->addWidget(lbl_dir_, 4, 0, 1, 2);
-    grid->addWidget(label("lbl_filename"), 5, 0);
-    grid->addWidget(label("lbl_type"), 5, 1);
+    grid->addWidget(MakeLabel(this, "lbl_filename"), 5, 0);
+    grid->addWidget(MakeLabel(this, "lbl_type"), 5, 1);
     grid->addWidget(editfilename_, 6, 0);
     grid->addWidget(cb_type_, 6, 1);
     auto* buttons = new QHBoxLayout;
@@ -123,13 +113,13 @@ void Tzipform::showEvent(QShowEvent* event) {
 
 void Tzipform::FormActivate() {
     FileListBoxEx1_->SetMask(cb_type_->itemText(0).toStdString());
-    lbl_dir_->setText(Shown(DirectoryListBoxEx1_->Directory()));
+    lbl_dir_->setText(PathText(DirectoryListBoxEx1_->Directory()));
 }
 
 void Tzipform::cb_typeChange() { FileListBoxEx1_->SetMask(cb_type_->currentText().toStdString()); }
 
 void Tzipform::DirectoryListBoxEx1Change() {
-    lbl_dir_->setText(Shown(DirectoryListBoxEx1_->Directory()));
+    lbl_dir_->setText(PathText(DirectoryListBoxEx1_->Directory()));
     FileListBoxEx1_->SetDirectory(DirectoryListBoxEx1_->Directory());
 }
 

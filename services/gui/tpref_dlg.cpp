@@ -35,6 +35,7 @@
 #include "services/program_folders.h"
 #include "platform/desktop_shell.h"
 #include "services/gui/show_centered.h"
+#include "services/gui/path_text.h"
 #include "services/gui/window_translator.h"
 #include "services/help.h"
 #include "services/language.h"
@@ -84,8 +85,6 @@ const char* const EnglishName = "English (United States)";
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 std::string S(const QString& s) { return s.toStdString(); }
 // Folder texts are bytes for the file system.
-std::string PathBytes(const QString& s) { return QFile::encodeName(s).toStdString(); }
-QString PathText(const std::string& s) { return QFile::decodeName(QByteArray::fromStdString(s)); }
 
 WindowTexts PrefTexts() {
     WindowTexts t;

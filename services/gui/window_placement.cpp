@@ -52,21 +52,9 @@ QPoint CentredOnScreenOf(QSize frameSize, QPoint anchor) {
 }
 
 QPoint OnScreenPosition(int64_t left, int64_t top, QSize frameSize, QPoint fallback) {
-    std::optional<QRect> area = ScreenAt(left, top);
-    if (!area) {
-        left = fallback.x();
-        top = fallback.y();
-        area = ScreenAt(left, top);
-    }
-    if (!area) {
-        const QScreen* primary = QGuiApplication::primaryScreen();
-        if (!primary)
-            return fallback;
-        area = primary->availableGeometry();
-    }
-    const int64_t x = Fit(left, area->left(), area->right(), frameSize.width());
-    const int64_t y = Fit(top, area->top(), area->bottom(), frameSize.height());
-    return {static_cast<int>(x), static_cast<int>(y)};
+    // A point that lies on a screen fits in 32 bits.
+    const QPoint wanted = ScreenAt(left, top) ? QPoint(static_cast<int>(left), static_cast<int>(top)) : fallback;
+    return InsideScreenOf(wanted.x(), wanted.y(), frameSize, wanted);
 }
 
 }  // namespace tf

@@ -82,7 +82,9 @@ TEST_F(ResultCommandsTest, EveryCommandAsksTheProgramForWhatItOpens) {
         {"InterneAnsicht1", {"viewer:1:/data/readme.txt"}},
         {"InterneAnsicht2", {"viewer:1:/data/readme.txt"}},
         {"ExterneAnsicht1", {"open:/data/readme.txt"}},
+        {"ExterneAnsicht2", {"open:/data/readme.txt"}},
         {"OrdnerimExplorerffnen1", {"folder:/data/"}},
+        {"OrdnerimExplorerffnen2", {"folder:/data/"}},
         {"berErgebnisfenster1", {"help:10034"}},
         {"berReferenzordner1", {"help:10033"}},
         {"Fensterschlieen1", {"closed"}},
@@ -110,6 +112,32 @@ TEST_F(ResultCommandsTest, EveryCommandAsksTheProgramForWhatItOpens) {
     Commands().Komprimieren1Click();
     EXPECT_EQ(host.calls, std::vector<std::string>{"archive"});
     EXPECT_EQ(host.boxes.Boxes().size(), boxes);
+}
+
+// The popup's view items write a step-log line before their view and one after it.
+TEST_F(ResultCommandsTest, PopupViewsLogTheirStartAndEnd) {
+    Select("readme.txt");
+    host.associatedProgram = "/usr/bin/viewer";
+    const struct Case {
+        const char* action;
+        const char* start;
+        const char* end;
+    } cases[] = {
+        {"InterneAnsicht2", "resdlg 69 Start internal view", "resdlg 70 End of internal view"},
+        {"ExterneAnsicht2", "resdlg 71 Start of external view", "resdlg 72 End of external view"},
+        {"OrdnerimExplorerffnen2", "resdlg 82 Start of display directory", "resdlg 83 End of display directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action);
+        const size_t from = log.Entries().size();
+        QAction* action = Action(c.action);
+        ASSERT_NE(action, nullptr);
+        action->trigger();
+        const std::vector<std::string> entries = log.Entries();
+        ASSERT_GE(entries.size(), from + 2);
+        EXPECT_EQ(entries[from], c.start);
+        EXPECT_EQ(entries.back(), c.end);
+    }
 }
 
 TEST_F(ResultCommandsTest, ViewsTakeTheSelectedFileAndNothingElse) {
