@@ -177,29 +177,34 @@ void Search::CompileMasks() {
     noMaskCompiled_ = !masks.empty() && patterns_.empty();
 }
 
-std::unique_ptr<FileWalker> Search::PrepareFileFinder(const std::string& path) {
+void Search::LogFileFinder(const std::string& path) const {
     WriteStepLog(kUnit, 10000, "PrepareFileFinder called");
+    const bool wild = options_.Wildcards;
+    WriteStepLog(kUnit, wild ? 10001 : 10002, wild ? "Wildcard search called" : "Regex search called");
+    WriteStepLog(kUnit, 10003, "Search folder: " + path);
+    if (!options_.AllFiles && wild) {
+        const auto& masks = options_.Masks;
+        for (size_t i = 0; i < masks.size(); ++i)
+            WriteStepLog(kUnit, 10010, "Includefilter mask: " + std::to_string(i) + ": " + masks[i]);
+    }
+}
+
+std::unique_ptr<FileWalker> Search::PrepareFileFinder(const std::string& path) {
+    LogFileFinder(path);
     WalkerOptions options;
     options.Folder = AddBackslash(path);
     options.Recurse = options_.Recursive;
     const bool wild = options_.Wildcards;
-    WriteStepLog(kUnit, wild ? 10001 : 10002, wild ? "Wildcard search called" : "Regex search called");
-    WriteStepLog(kUnit, 10003, "Search folder: " + path);
     if (!options_.AllFiles) {
         options.Archive = options_.Archive;
         options.Compressed = options_.Compressed;
         options.Hidden = options_.Hidden;
         options.ReadOnly = options_.ReadOnly;
         options.System = options_.System;
-        if (wild) {
-            const auto& masks = options_.Masks;
-            for (size_t i = 0; i < masks.size(); ++i) {
-                WriteStepLog(kUnit, 10010, "Includefilter mask: " + std::to_string(i) + ": " + masks[i]);
-                options.IncludeWildcards.push_back(masks[i]);
-            }
-        } else {
+        if (wild)
+            options.IncludeWildcards = options_.Masks;
+        else
             options.IncludePatterns = patterns_;
-        }
     }
     if (wild)
         options.ExcludeWildcards = options_.ExcludeTexts;
@@ -895,7 +900,7 @@ SearchEnd Search::RunStages(Mode mode) {
     for (size_t i = 0; i < paths.size() && !data_.AbortFlag; ++i) {
         if (!IsFolder(paths[i]))
             continue;
-        auto walker = PrepareFileFinder(paths[i]);
+        LogFileFinder(paths[i]);  // the lines the walk's preparation wrote; the scan replays its log
         data_.PathBytes = 0;
         ShowElapsedTime(data_, observer_);
         observer_.ProgressReset(data_.PathCounts[i].Files);
