@@ -381,7 +381,7 @@ public:
     }
     // The file of Record, or nothing when its slot holds no folder.
     std::optional<FoundFile> FileOf(const SearchData& data, const FileRecord& record) {
-        const auto folder = data.Folders.FolderPath(record.FolderIndex);
+        const std::string* folder = data.Folders.Folder(record.FolderIndex);
         if (!folder)
             return std::nullopt;
         return FileIn(*folder, data.Name(record), record.Id);
@@ -677,7 +677,7 @@ void Search::SpeedSearchStartFrags() {
     std::vector<char> passes(n, 0);
     for (size_t m = 0; m < n; ++m) {
         const FileRecord& r = work[m];
-        if (r.Size <= 0 || r.Date == 0 || !data_.Folders.FolderPath(r.FolderIndex))
+        if (r.Size <= 0 || r.Date == 0 || !data_.Folders.Folder(r.FolderIndex))
             continue;
         data_.CurrentFileDate = r.Date;
         passes[m] = PassesFileFilter(pathFiltered ? data_.PathOf(r).value_or("") : std::string(), r.Size);
@@ -752,7 +752,7 @@ void Search::SpeedSearchStart() {
         // The items this pass reads; the others are done at once.
         const auto next = [&]() -> std::optional<size_t> {
             while (const auto i = feed.Next()) {
-                if (known && !early(source[*i]) && data_.Folders.FolderPath(source[*i].FolderIndex))
+                if (known && !early(source[*i]) && data_.Folders.Folder(source[*i].FolderIndex))
                     return i;
                 feed.Done(*i, std::nullopt);
             }
@@ -777,15 +777,14 @@ void Search::SpeedSearchStart() {
     for (size_t i = 0; i < n; ++i) {
         if (!RecordPulse(i, source[i]))
             break;
-        const auto path = data_.PathOf(source[i]);
-        if (!path)
+        if (!data_.Folders.Folder(source[i].FolderIndex))
             continue;
         // A file whose checksum cannot be computed is dropped, never kept as an empty record.
         auto checksum = known ? early(source[i]) : std::nullopt;
         if (!checksum)
             checksum = pool.Take(i, [this] { observer_.Pump(); });
         if (!checksum) {
-            NoteUnreadableFile(data_, *path);
+            NoteUnreadableFile(data_, data_.PathOf(source[i]).value_or(""));
             continue;
         }
         FileRecord record = source[i];
