@@ -94,11 +94,6 @@ private:
     std::vector<std::thread> workers_;
 };
 
-// The checksum texts of the first pass kind; kept for callers that compute one text per file.
-using ParallelChecksums = ParallelPass<std::string>;
-
-extern template class ParallelPass<std::string>;
-
 }  // namespace tf
 
 #include "app/search/parallel_pass_impl.h"
