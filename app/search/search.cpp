@@ -367,8 +367,7 @@ public:
     // The file Name in Folder. The folder is opened once a second file of it follows the first: a
     // file alone in its folder is opened by its path, one call instead of three.
     FoundFile FileIn(const std::string& folder, std::string_view name, const FileId& id) {
-        if (!met_ || folder != folder_) {
-            met_ = true;
+        if (folder != folder_) {  // a folder path is never empty, so the first file lands here too
             opened_ = false;
             folder_ = folder;
             dir_ = nullptr;
@@ -388,8 +387,8 @@ public:
     }
 
 private:
-    bool met_ = false, opened_ = false;
-    std::string folder_;
+    bool opened_ = false;
+    std::string folder_;  // the folder of the last file; empty before the first
     std::shared_ptr<const OpenFolder> dir_;
 };
 
