@@ -1,10 +1,10 @@
 #include "services/crc32.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 #include <functional>
 
+#include "services/cpu_features.h"
 #include "services/crc32_variants.h"
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -35,14 +35,6 @@ constexpr Tables MakeTables() {
 constexpr Tables kTables = MakeTables();
 static_assert(kTables[0][1] == 0x77073096u);
 
-inline std::uint32_t Load32(const unsigned char* p) {
-    std::uint32_t v;
-    std::memcpy(&v, p, sizeof v);
-    if constexpr (std::endian::native == std::endian::big)
-        v = __builtin_bswap32(v);
-    return v;
-}
-
 using UpdateFn = std::uint32_t (*)(std::uint32_t, const unsigned char*, std::size_t);
 
 UpdateFn ChooseUpdate() {
@@ -64,10 +56,10 @@ std::uint32_t Bytewise(std::uint32_t crc, const unsigned char* data, std::size_t
 std::uint32_t Slicing16(std::uint32_t crc, const unsigned char* data, std::size_t size) {
     const auto& t = kTables;
     while (size >= 16) {
-        const std::uint32_t a = Load32(data) ^ crc;
-        const std::uint32_t b = Load32(data + 4);
-        const std::uint32_t c = Load32(data + 8);
-        const std::uint32_t d = Load32(data + 12);
+        const std::uint32_t a = LoadLe32(data) ^ crc;
+        const std::uint32_t b = LoadLe32(data + 4);
+        const std::uint32_t c = LoadLe32(data + 8);
+        const std::uint32_t d = LoadLe32(data + 12);
         crc = t[15][a & 0xFF] ^ t[14][(a >> 8) & 0xFF] ^ t[13][(a >> 16) & 0xFF] ^ t[12][a >> 24] ^
               t[11][b & 0xFF] ^ t[10][(b >> 8) & 0xFF] ^ t[9][(b >> 16) & 0xFF] ^ t[8][b >> 24] ^
               t[7][c & 0xFF] ^ t[6][(c >> 8) & 0xFF] ^ t[5][(c >> 16) & 0xFF] ^ t[4][c >> 24] ^
@@ -80,13 +72,7 @@ std::uint32_t Slicing16(std::uint32_t crc, const unsigned char* data, std::size_
 
 #ifdef TF_CRC32_CLMUL
 
-bool ClmulAvailable() {
-    static const bool available = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("sse4.1");
-    }();
-    return available;
-}
+bool ClmulAvailable() { return Cpu().Pclmul && Cpu().Sse41; }
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstring>
 
+#include "services/cpu_features.h"
 #include "services/md5_lanes_body.h"
 #include "services/md5_lanes_variants.h"
 
@@ -25,19 +26,11 @@ struct ScalarOps {
 
 constexpr std::uint32_t kInit[4] = {0x67452301u, 0xefcdab89u, 0x98badcfeu, 0x10325476u};
 
-inline std::uint32_t Load32(const unsigned char* p) {
-    std::uint32_t v;
-    std::memcpy(&v, p, sizeof v);
-    if constexpr (std::endian::native == std::endian::big)
-        v = __builtin_bswap32(v);
-    return v;
-}
-
 void ScalarBlocks(std::uint32_t s[4], const unsigned char* p, std::size_t blocks) {
     for (std::size_t b = 0; b < blocks; ++b, p += 64) {
         std::uint32_t w[16];
         for (int i = 0; i < 16; ++i)
-            w[i] = Load32(p + 4 * i);
+            w[i] = LoadLe32(p + 4 * i);
         md5_body::Block<ScalarOps>(s, w);
     }
 }
@@ -59,25 +52,10 @@ bool Md5Lanes::Available(Variant variant) {
     switch (variant) {
     case Variant::Scalar:
         return true;
-#if defined(__x86_64__) || defined(__i386__)
-    case Variant::Sse2: {
-        static const bool sse2 = [] {
-            __builtin_cpu_init();
-            return __builtin_cpu_supports("sse2");
-        }();
-        return sse2;
-    }
-    case Variant::Avx2: {
-        static const bool avx2 = [] {
-            __builtin_cpu_init();
-            return __builtin_cpu_supports("avx2");
-        }();
-        return avx2;
-    }
-#else
-    default:
-        return false;
-#endif
+    case Variant::Sse2:
+        return Cpu().Sse2;
+    case Variant::Avx2:
+        return Cpu().Avx2;
     }
     return false;
 }

@@ -9,7 +9,7 @@ namespace tf {
 
 // True when Folder (a path as found on disk) lies in one of them.
 bool InSystemFolder(std::string_view folder);
-// The system folders joined by blanks, as the environment report names them.
+// The system folders joined by blanks, for a text that names them.
 std::string SystemFoldersText();
 
 }  // namespace tf

@@ -124,7 +124,7 @@ bool FileWalker::ReadEntry(Level& level, const char*& name, size_t& nameLen, uns
 FileWalker::Outcome FileWalker::Consider(const char* name, size_t nameLen, unsigned char type) {
     if (IsDotEntry(name))
         return Outcome::NotReturned;
-    Level& top = levels_.back();
+    const Level& top = levels_.back();
     struct stat st;
     bool haveStat = false;
     if (type == DT_UNKNOWN) {  // file systems that do not fill in the type
@@ -157,8 +157,13 @@ FileWalker::Outcome FileWalker::Consider(const char* name, size_t nameLen, unsig
     entry_.Dev = st.st_dev;
     entry_.Ino = st.st_ino;
     entry_.Links = st.st_nlink;
-    entry_.Dir = SharedFolder(top);
     return Outcome::File;
+}
+
+FoundFile FileWalker::CurrentFound() {
+    // The file's folder is the one being listed until the next step.
+    auto dir = levels_.empty() ? nullptr : SharedFolder(levels_.back());
+    return FoundFile{entry_.Folder, entry_.Name, std::move(dir), FileId{entry_.Dev, entry_.Ino}};
 }
 
 std::shared_ptr<const OpenFolder> FileWalker::SharedFolder(Level& level) {

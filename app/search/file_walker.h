@@ -48,12 +48,6 @@ struct WalkEntry {
     dev_t Dev = 0;
     ino_t Ino = 0;
     nlink_t Links = 0;
-    // The folder that holds the file, kept open for as long as anybody holds the entry's file,
-    // so that the file is opened by name in it however deep it lies.
-    std::shared_ptr<const OpenFolder> Dir;
-
-    // What identifies the file and how to open it again.
-    FoundFile Found() const { return FoundFile{Folder, Name, Dir, FileId{Dev, Ino}}; }
 };
 
 // Walks one search folder depth-first and returns the regular files that pass the options.
@@ -77,6 +71,10 @@ public:
     // Makes the next matching file current; false when the walk is over or stopped.
     bool Next();
     const WalkEntry& Current() const { return entry_; }
+    // The current file, what identifies it and how to open it again: its folder is kept open for
+    // as long as anybody holds the file, so that the file is opened by name in it however deep it
+    // lies. Only between a Next() that gave a file and the next call of Next().
+    FoundFile CurrentFound();
     // The folder being listed, with trailing '/'.
     const std::string& CurrentFolder() const;
 

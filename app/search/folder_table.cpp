@@ -11,10 +11,15 @@ void FolderTable::Reset(int32_t estimate) {
     folderCount_ = 0;
 }
 
-std::optional<std::string> FolderTable::FolderPath(int32_t index) const {
+const std::string* FolderTable::Folder(int32_t index) const {
     if (index < 0 || index >= Length() || slots_[static_cast<size_t>(index)].Path.empty())
-        return std::nullopt;
-    return slots_[static_cast<size_t>(index)].Path;
+        return nullptr;
+    return &slots_[static_cast<size_t>(index)].Path;
+}
+
+std::optional<std::string> FolderTable::FolderPath(int32_t index) const {
+    const std::string* folder = Folder(index);
+    return folder ? std::optional<std::string>(*folder) : std::nullopt;
 }
 
 std::optional<FoundFile> FolderTable::FoundFileOf(const Datei& record) const {

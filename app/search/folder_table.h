@@ -18,6 +18,8 @@ public:
     // The path of slot Index, or nothing for an index outside the table or an empty slot,
     // so that a record with a bad index is never taken for a file in some real folder.
     std::optional<std::string> FolderPath(int32_t index) const;
+    // The same without a copy: the path held in slot Index, or null; valid until the table changes.
+    const std::string* Folder(int32_t index) const;
     // The slot whose path equals Path byte for byte, or -1.
     int32_t FolderIndexOf(const std::string& path) const;
     // The file of Record as the walk found it, or nothing when its slot holds no folder.

@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace tf {
@@ -35,7 +36,7 @@ public:
         explicit Feed(ParallelPass& pass, size_t limit) : pass_(pass), limit_(limit) {}
         ParallelPass& pass_;
         size_t limit_;             // single thread: items up to this position only
-        size_t chunk_ = 0, pos_ = 0, end_ = 0;
+        size_t pos_ = 0, end_ = 0;  // the positions of the take order left in the current chunk
         std::vector<size_t> open_;  // taken and not yet done
     };
     // Runs on a worker until Next() gives nothing. What it throws is handed to the search thread
@@ -69,6 +70,14 @@ private:
     void RunWork(Feed& feed);
     void Settle(size_t item, std::optional<Value> value, State state, std::exception_ptr failure = {});
     size_t ChunkCount() const { return order_.empty() ? count_ : chunkStarts_.size(); }
+    // The positions in the take order that chunk Chunk covers: [first, second).
+    std::pair<size_t, size_t> ChunkRange(size_t chunk) const {
+        if (order_.empty())
+            return {chunk, chunk + 1};
+        return {chunkStarts_[chunk], chunk + 1 < chunkStarts_.size() ? chunkStarts_[chunk + 1] : count_};
+    }
+    // The item at position Pos of the take order.
+    size_t ItemAt(size_t pos) const { return order_.empty() ? pos : order_[pos]; }
 
     size_t count_;
     Work work_;
@@ -84,11 +93,6 @@ private:
     std::condition_variable ready_;
     std::vector<std::thread> workers_;
 };
-
-// The checksum texts of the first pass kind; kept for callers that compute one text per file.
-using ParallelChecksums = ParallelPass<std::string>;
-
-extern template class ParallelPass<std::string>;
 
 }  // namespace tf
 

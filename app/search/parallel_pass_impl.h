@@ -2,6 +2,8 @@
 // The member definitions of ParallelPass, included by its header.
 #include <algorithm>
 #include <chrono>
+#include <tuple>
+#include <utility>
 
 namespace tf {
 
@@ -61,7 +63,7 @@ std::optional<size_t> ParallelPass<Value>::Feed::Next() {
     if (p.abort_) {
         // The rest of the chunk is never computed; it must not keep the search thread waiting.
         for (; pos_ < end_; ++pos_)
-            p.Settle(p.order_.empty() ? pos_ : p.order_[pos_], std::nullopt, Skipped);
+            p.Settle(p.ItemAt(pos_), std::nullopt, Skipped);
         return std::nullopt;
     }
     if (pos_ == end_) {
@@ -73,18 +75,12 @@ std::optional<size_t> ParallelPass<Value>::Feed::Next() {
             open_.push_back(item);
             return item;
         }
-        chunk_ = p.nextChunk_.fetch_add(1);
-        if (chunk_ >= p.ChunkCount())
+        const size_t chunk = p.nextChunk_.fetch_add(1);
+        if (chunk >= p.ChunkCount())
             return std::nullopt;
-        if (p.order_.empty()) {
-            pos_ = chunk_;
-            end_ = chunk_ + 1;
-        } else {
-            pos_ = p.chunkStarts_[chunk_];
-            end_ = chunk_ + 1 < p.chunkStarts_.size() ? p.chunkStarts_[chunk_ + 1] : p.count_;
-        }
+        std::tie(pos_, end_) = p.ChunkRange(chunk);
     }
-    const size_t item = p.order_.empty() ? pos_ : p.order_[pos_];
+    const size_t item = p.ItemAt(pos_);
     ++pos_;
     open_.push_back(item);
     return item;
@@ -110,18 +106,13 @@ void ParallelPass<Value>::RunWork(Feed& feed) {
             feed.open_.clear();
             // Every item of a stopped pass must settle, or the search thread would wait for it.
             if (abort_ && workers_.size() > 0) {
-                while (const auto item = [&]() -> std::optional<size_t> {
+                for (;;) {
                     const size_t chunk = nextChunk_.fetch_add(1);
                     if (chunk >= ChunkCount())
-                        return std::nullopt;
-                    return chunk;
-                }()) {
-                    const size_t start = order_.empty() ? *item : chunkStarts_[*item];
-                    const size_t end = order_.empty() ? *item + 1
-                                       : *item + 1 < chunkStarts_.size() ? chunkStarts_[*item + 1]
-                                                                         : count_;
+                        break;
+                    const auto [start, end] = ChunkRange(chunk);
                     for (size_t pos = start; pos < end; ++pos)
-                        Settle(order_.empty() ? pos : order_[pos], std::nullopt, Skipped);
+                        Settle(ItemAt(pos), std::nullopt, Skipped);
                 }
             }
             return;

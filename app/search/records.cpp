@@ -2,17 +2,11 @@
 
 #include <stdexcept>
 
+#include "app/search/checksum.h"
+
 namespace tf {
 
-std::string ChecksumKey::Text() const {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    std::string text(std::size_t{Length} * 2, '0');
-    for (std::size_t i = 0; i < Length; ++i) {
-        text[2 * i] = kDigits[Bytes[i] >> 4];
-        text[2 * i + 1] = kDigits[Bytes[i] & 0xF];
-    }
-    return text;
-}
+std::string ChecksumKey::Text() const { return DigestText(Bytes.data(), Length); }
 
 std::uint64_t NameArena::Add(std::string_view name) {
     if (name.size() > UINT16_MAX)

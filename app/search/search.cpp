@@ -177,29 +177,34 @@ void Search::CompileMasks() {
     noMaskCompiled_ = !masks.empty() && patterns_.empty();
 }
 
-std::unique_ptr<FileWalker> Search::PrepareFileFinder(const std::string& path) {
+void Search::LogFileFinder(const std::string& path) const {
     WriteStepLog(kUnit, 10000, "PrepareFileFinder called");
+    const bool wild = options_.Wildcards;
+    WriteStepLog(kUnit, wild ? 10001 : 10002, wild ? "Wildcard search called" : "Regex search called");
+    WriteStepLog(kUnit, 10003, "Search folder: " + path);
+    if (!options_.AllFiles && wild) {
+        const auto& masks = options_.Masks;
+        for (size_t i = 0; i < masks.size(); ++i)
+            WriteStepLog(kUnit, 10010, "Includefilter mask: " + std::to_string(i) + ": " + masks[i]);
+    }
+}
+
+std::unique_ptr<FileWalker> Search::PrepareFileFinder(const std::string& path) {
+    LogFileFinder(path);
     WalkerOptions options;
     options.Folder = AddBackslash(path);
     options.Recurse = options_.Recursive;
     const bool wild = options_.Wildcards;
-    WriteStepLog(kUnit, wild ? 10001 : 10002, wild ? "Wildcard search called" : "Regex search called");
-    WriteStepLog(kUnit, 10003, "Search folder: " + path);
     if (!options_.AllFiles) {
         options.Archive = options_.Archive;
         options.Compressed = options_.Compressed;
         options.Hidden = options_.Hidden;
         options.ReadOnly = options_.ReadOnly;
         options.System = options_.System;
-        if (wild) {
-            const auto& masks = options_.Masks;
-            for (size_t i = 0; i < masks.size(); ++i) {
-                WriteStepLog(kUnit, 10010, "Includefilter mask: " + std::to_string(i) + ": " + masks[i]);
-                options.IncludeWildcards.push_back(masks[i]);
-            }
-        } else {
+        if (wild)
+            options.IncludeWildcards = options_.Masks;
+        else
             options.IncludePatterns = patterns_;
-        }
     }
     if (wild)
         options.ExcludeWildcards = options_.ExcludeTexts;
@@ -362,8 +367,7 @@ public:
     // The file Name in Folder. The folder is opened once a second file of it follows the first: a
     // file alone in its folder is opened by its path, one call instead of three.
     FoundFile FileIn(const std::string& folder, std::string_view name, const FileId& id) {
-        if (!met_ || folder != folder_) {
-            met_ = true;
+        if (folder != folder_) {  // a folder path is never empty, so the first file lands here too
             opened_ = false;
             folder_ = folder;
             dir_ = nullptr;
@@ -376,15 +380,15 @@ public:
     }
     // The file of Record, or nothing when its slot holds no folder.
     std::optional<FoundFile> FileOf(const SearchData& data, const FileRecord& record) {
-        const auto folder = data.Folders.FolderPath(record.FolderIndex);
+        const std::string* folder = data.Folders.Folder(record.FolderIndex);
         if (!folder)
             return std::nullopt;
         return FileIn(*folder, data.Name(record), record.Id);
     }
 
 private:
-    bool met_ = false, opened_ = false;
-    std::string folder_;
+    bool opened_ = false;
+    std::string folder_;  // the folder of the last file; empty before the first
     std::shared_ptr<const OpenFolder> dir_;
 };
 
@@ -672,7 +676,7 @@ void Search::SpeedSearchStartFrags() {
     std::vector<char> passes(n, 0);
     for (size_t m = 0; m < n; ++m) {
         const FileRecord& r = work[m];
-        if (r.Size <= 0 || r.Date == 0 || !data_.Folders.FolderPath(r.FolderIndex))
+        if (r.Size <= 0 || r.Date == 0 || !data_.Folders.Folder(r.FolderIndex))
             continue;
         data_.CurrentFileDate = r.Date;
         passes[m] = PassesFileFilter(pathFiltered ? data_.PathOf(r).value_or("") : std::string(), r.Size);
@@ -747,7 +751,7 @@ void Search::SpeedSearchStart() {
         // The items this pass reads; the others are done at once.
         const auto next = [&]() -> std::optional<size_t> {
             while (const auto i = feed.Next()) {
-                if (known && !early(source[*i]) && data_.Folders.FolderPath(source[*i].FolderIndex))
+                if (known && !early(source[*i]) && data_.Folders.Folder(source[*i].FolderIndex))
                     return i;
                 feed.Done(*i, std::nullopt);
             }
@@ -772,15 +776,14 @@ void Search::SpeedSearchStart() {
     for (size_t i = 0; i < n; ++i) {
         if (!RecordPulse(i, source[i]))
             break;
-        const auto path = data_.PathOf(source[i]);
-        if (!path)
+        if (!data_.Folders.Folder(source[i].FolderIndex))
             continue;
         // A file whose checksum cannot be computed is dropped, never kept as an empty record.
         auto checksum = known ? early(source[i]) : std::nullopt;
         if (!checksum)
             checksum = pool.Take(i, [this] { observer_.Pump(); });
         if (!checksum) {
-            NoteUnreadableFile(data_, *path);
+            NoteUnreadableFile(data_, data_.PathOf(source[i]).value_or(""));
             continue;
         }
         FileRecord record = source[i];
@@ -895,7 +898,7 @@ SearchEnd Search::RunStages(Mode mode) {
     for (size_t i = 0; i < paths.size() && !data_.AbortFlag; ++i) {
         if (!IsFolder(paths[i]))
             continue;
-        auto walker = PrepareFileFinder(paths[i]);
+        LogFileFinder(paths[i]);  // the lines the walk's preparation wrote; the scan replays its log
         data_.PathBytes = 0;
         ShowElapsedTime(data_, observer_);
         observer_.ProgressReset(data_.PathCounts[i].Files);

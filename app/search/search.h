@@ -110,6 +110,8 @@ private:
     void Report(const std::string& id, const std::string& value);
     void SetScreensaver(bool on);
     void CompileMasks();
+    // The step-log lines of preparing the walk of Path.
+    void LogFileFinder(const std::string& path) const;
     std::unique_ptr<FileWalker> PrepareFileFinder(const std::string& path);
     void HandleFolderProgress(FileWalker& walker);
     void CountPathFiles(FileWalker& walker, size_t index, WalkLog& log);

@@ -10,7 +10,7 @@ TEST(ParallelChecksums, AFailureReachesTheSearchThreadInsteadOfPassingAsNoChecks
     for (const unsigned threads : {1u, 4u}) {
         SCOPED_TRACE(threads);
         const std::atomic<bool> abort{false};
-        ParallelChecksums pool(
+        ParallelPass<std::string> pool(
             100,
             [](size_t i) -> std::optional<std::string> {
                 if (i == 70)

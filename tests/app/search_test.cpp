@@ -20,6 +20,7 @@
 #include "platform/file_reader.h"
 #include "support/recording_observer.h"
 #include "support/recording_search_run_host.h"
+#include "support/step_log_capture.h"
 #include "support/fake_power_off.h"
 #include "services/crc32.h"
 #include "services/language.h"
@@ -409,6 +410,56 @@ TEST_F(SearchTest, RegexMasksCompileOnceAndBadOnesAreReported) {
     Run();
     EXPECT_EQ(observer.messages.size(), 3u);  // two bad masks, then nothing found
     EXPECT_TRUE(GroupNames().empty());
+}
+
+// The scan goes over the files of the pre-count's walk instead of walking again, and writes the
+// lines of preparing a walk once more per search folder, as a walk of its own did.
+TEST_F(SearchTest, EverySearchFolderLogsThePreparationOfItsWalkForThePreCountAndTheScan) {
+    MakeTree();
+    const std::string a = dir.folder() + "a/", b = dir.folder() + "b/";
+    job.lb_paths = {a, b};
+    struct Case {
+        const char* name;
+        bool allFiles;
+        int maskKind;
+        std::vector<std::string> masks;
+    };
+    const Case cases[] = {
+        {"wildcards", false, JobSettings::rd_wildcards, {"*.jpg", "*.txt"}},
+        {"regular expressions", false, JobSettings::rd_regular, {"jpg$", "txt$"}},
+        {"all files", true, JobSettings::rd_wildcards, {"*.jpg"}},
+    };
+    for (const Case& c : cases) {
+        for (const bool speed : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (speed ? ", size-first" : ", plain"));
+            job.chk_files_all = c.allFiles;
+            job.MaskKind.SetItemIndex(c.maskKind);
+            job.lb_files = c.masks;
+            job.chk_use_vorthane = speed;
+            const bool wild = c.maskKind == JobSettings::rd_wildcards;
+            std::vector<std::string> maskLines;
+            for (size_t i = 0; i < c.masks.size() && !c.allFiles; ++i)
+                maskLines.push_back("search 10010 Includefilter mask: " + std::to_string(i) + ": " + c.masks[i]);
+            std::vector<std::string> expected = wild ? std::vector<std::string>{} : maskLines;  // compiled once
+            for (int pass = 0; pass < 2; ++pass) {
+                for (const std::string& path : {a, b}) {
+                    expected.push_back("search 10000 PrepareFileFinder called");
+                    expected.push_back(wild ? "search 10001 Wildcard search called" : "search 10002 Regex search called");
+                    expected.push_back("search 10003 Search folder: " + path);
+                    if (wild)
+                        expected.insert(expected.end(), maskLines.begin(), maskLines.end());
+                }
+            }
+            const test::StepLogCapture log;
+            Run();
+            std::vector<std::string> written;
+            for (const std::string& e : log.Entries())
+                if (e.starts_with("search 1000") || e.starts_with("search 10010 "))
+                    written.push_back(e);
+            EXPECT_EQ(written, expected);
+            EXPECT_FALSE(GroupNames().empty());
+        }
+    }
 }
 
 TEST_F(SearchTest, CheckedExcludesSkipFoldersAndFiles) {

@@ -366,7 +366,7 @@ TEST_F(DeepTree, FilesOpenInTheirFolderAfterTheWalkHasClosedIt) {
     {
         FileWalker walker(o);
         while (walker.Next())
-            found.push_back(walker.Current().Found());
+            found.push_back(walker.CurrentFound());
     }
     ASSERT_EQ(found.size(), 2u * kDepth);
     for (const FoundFile& file : found) {
