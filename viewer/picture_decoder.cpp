@@ -148,11 +148,6 @@ PictureDecoder DecoderFor(const std::string& extension) {
     return it == decoders.end() ? PictureDecoder{} : it->second;
 }
 
-bool CanDecode(const std::string& extension) {
-    const PictureDecoder d = DecoderFor(extension);
-    return QtHasFormat(d.QtFormat) || MagickHasCoder(d.MagickCoder);
-}
-
 DecodedPicture DecodePicture(const std::string& path, const std::string& extension) {
     const PictureDecoder d = DecoderFor(extension);
     const bool qt = QtHasFormat(d.QtFormat);

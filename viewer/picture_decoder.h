@@ -23,8 +23,6 @@ struct PictureDecoder {
     const char* MagickCoder = nullptr;
 };
 PictureDecoder DecoderFor(const std::string& extension);
-// This machine has a decoder for the extension.
-bool CanDecode(const std::string& extension);
 
 // Decodes the file in the format its extension names (never one guessed from the content, so a
 // file cannot choose a coder that reads other files or runs a script), within the limits above.

@@ -55,9 +55,9 @@ bool IsOleContainer(const QByteArray& bytes) { return bytes.startsWith("\xD0\xCF
 OpenOutcome Tglimmo::Open(const std::string& path) {
     path_ = path;
     // Only shown; the file is opened by its real name.
-    viewedFileName_ = Decoded(path).toLower();
-    lbl_filename->setText(viewedFileName_);
-    lbl_filename->setToolTip(viewedFileName_);  // a long path is cut at the label's end
+    const QString shownName = Decoded(path).toLower();
+    lbl_filename->setText(shownName);
+    lbl_filename->setToolTip(shownName);  // a long path is cut at the label's end
     extension_ = DispatchExtension(path);
     view_ = ChooseView(extension_);
     HideAllViews();
