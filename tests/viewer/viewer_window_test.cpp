@@ -17,6 +17,8 @@
 #include <QWebEngineSettings>
 #include <QTextEdit>
 #include <QWebEngineView>
+#include <set>
+#include <string>
 
 #include "support/fake_desktop_shell.h"
 #include "support/test_env.h"
@@ -93,6 +95,46 @@ TEST_F(ViewerWindow, PicturesAreShownOneToOneUpToTheAreaAndShrunkBeyond) {
         EXPECT_EQ(image3->alignment(), Qt::AlignCenter);
         EXPECT_FALSE(image3->pixmap().hasAlphaChannel());  // drawn onto an opaque bitmap
     }
+}
+
+// The names of the controls on Parent that are not hidden.
+std::set<std::string> ShownOn(Tglimmo& w, const char* parent) {
+    std::set<std::string> shown;
+    for (const QWidget* c : w.findChild<QWidget*>(QLatin1String(parent))->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!c->isHidden())
+            shown.insert(c->objectName().toStdString());
+    return shown;
+}
+
+TEST_F(ViewerWindow, EachViewShowsOnlyItsOwnControlsBesideTheFileNameAndTheButtons) {
+    using Names = std::set<std::string>;
+    const Names frame = {"lbl_filename", "sBevel1", "Buhelp", "buclose"};
+    const auto with = [&frame](Names more) {
+        more.insert(frame.begin(), frame.end());
+        return more;
+    };
+    const struct {
+        const char* name;
+        std::string content;
+        Names window;
+        Names panel;
+    } cases[] = {
+        {"notes.txt", "text", with({"QKRich1", "TrackBar", "lbl_zoom"}), {}},
+        {"letter.rtf", R"({\rtf1 Dear reader})", with({"QKRich1"}), {}},
+        {"unit.pas", "begin end.", with({"Panel1"}), {"srcmemo"}},
+        {"page.xml", "<?xml version=\"1.0\"?><a/>", with({"Panel1"}), {"textpanel"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto w = Window();
+        ASSERT_EQ(w->Open(dir.write(c.name, c.content)), OpenOutcome::Shown);
+        EXPECT_EQ(ShownOn(*w, "sPanel1"), c.window);
+        EXPECT_EQ(ShownOn(*w, "Panel1"), c.panel);
+    }
+    auto w = Window();
+    ASSERT_EQ(w->Open(SavePicture(dir, "red.png", {20, 10}, "png")), OpenOutcome::Shown);
+    EXPECT_EQ(ShownOn(*w, "sPanel1"), with({"Panel1"}));
+    EXPECT_EQ(ShownOn(*w, "Panel1"), Names{"Image3"});
 }
 
 TEST_F(ViewerWindow, PicturesQtLacksComeThroughGraphicsMagickAndNoDecoderMeansNotSupported) {
