@@ -20,7 +20,7 @@ namespace tf {
 namespace {
 
 using test::GoldenFile;
-using test::ReadFileBytes;
+using test::FileText;
 
 // A program that the test can run, or empty.
 QString FindProgram(const QString& name, const QStringList& preferred = {}) {
@@ -65,9 +65,9 @@ TEST_F(ExportWriters, CsvAndUnicodeTextMatchTheGoldenFile) {
     EXPECT_TRUE(uni.Written);
     EXPECT_EQ(csv.FileName, Path("results.csv"));
     EXPECT_EQ(uni.FileName, Path("results.uni"));
-    EXPECT_EQ(ReadFileBytes(csv.FileName), GoldenFile("results.csv"));
+    EXPECT_EQ(FileText(csv.FileName), GoldenFile("results.csv"));
     // 8-bit text in the system code page (UTF-8), no byte-order mark, not UTF-16.
-    EXPECT_EQ(ReadFileBytes(uni.FileName), GoldenFile("results.csv"));
+    EXPECT_EQ(FileText(uni.FileName), GoldenFile("results.csv"));
 }
 
 TEST_F(ExportWriters, UnicodeTextCarriesOnlyValidUtf8WhileCsvKeepsTheBytes) {
@@ -75,14 +75,14 @@ TEST_F(ExportWriters, UnicodeTextCarriesOnlyValidUtf8WhileCsvKeepsTheBytes) {
     snap.Groups.resize(1);
     ExportCsv(snap, ",");
     ExportUnicode(snap, ",");
-    EXPECT_NE(ReadFileBytes(Path("results.csv")).find(",bad\xFFname,"), std::string::npos);
-    EXPECT_NE(ReadFileBytes(Path("results.uni")).find(",bad\xEF\xBF\xBDname,"), std::string::npos);
+    EXPECT_NE(FileText(Path("results.csv")).find(",bad\xFFname,"), std::string::npos);
+    EXPECT_NE(FileText(Path("results.uni")).find(",bad\xEF\xBF\xBDname,"), std::string::npos);
 }
 
 TEST_F(ExportWriters, AnEmptyTreeGivesTheHeaderLineWithoutPadding) {
     snap.Groups.clear();
     ExportCsv(snap, ";");
-    EXPECT_EQ(ReadFileBytes(Path("results.csv")), "Hash / Dateiname;Gr\u00F6sse (Bytes);Dateipfad;Letzte \u00C4nderung\r\n");
+    EXPECT_EQ(FileText(Path("results.csv")), "Hash / Dateiname;Gr\u00F6sse (Bytes);Dateipfad;Letzte \u00C4nderung\r\n");
 }
 
 TEST_F(ExportWriters, DatedNamesFollowTheUserFormats) {
@@ -101,7 +101,7 @@ TEST_F(ExportWriters, DatedNamesFollowTheUserFormats) {
 TEST_F(ExportWriters, TreeRtfMatchesTheGoldenFileAndParsesBack) {
     const ExportOutcome rtf = ExportRtf(snap);
     ASSERT_TRUE(rtf.Written);
-    const std::string text = ReadFileBytes(rtf.FileName);
+    const std::string text = FileText(rtf.FileName);
     EXPECT_EQ(text, GoldenFile("results.rtf"));
 
     const test::RtfDocument doc = test::ParseRtf(text);
@@ -118,7 +118,7 @@ TEST_F(ExportWriters, TreeRtfMatchesTheGoldenFileAndParsesBack) {
 TEST_F(ExportWriters, TreeRtfPaintsSystemFoldersRedOnlyWithoutFolderProtection) {
     snap.FolderProtection = false;
     ExportRtf(snap);
-    const test::RtfDocument doc = test::ParseRtf(ReadFileBytes(Path("results.rtf")));
+    const test::RtfDocument doc = test::ParseRtf(FileText(Path("results.rtf")));
     ASSERT_TRUE(doc.Valid);
     ASSERT_EQ(doc.Colors.size(), 4u);  // default, black, navy, red
     EXPECT_EQ(doc.Colors[3], 0xFF0000u);
@@ -145,7 +145,7 @@ TEST_F(ExportWriters, HtmlMatchesTheGoldenFile) {
     const ExportOutcome html = ExportHtml(snap, gauge);
     ASSERT_TRUE(html.Written);
     EXPECT_EQ(html.FileName, Path("Results.html"));
-    EXPECT_EQ(ReadFileBytes(html.FileName), GoldenFile("Results.html"));
+    EXPECT_EQ(FileText(html.FileName), GoldenFile("Results.html"));
     EXPECT_EQ(gauge.steps, 1);  // six nodes: a step at the fifth
     EXPECT_EQ(gauge.position, 6);
     EXPECT_EQ(gauge.maximum, 6);
@@ -164,14 +164,14 @@ TEST_F(ExportWriters, HtmlNeedsAHeaderOfTwoLinesAndLeavesTheOldPageOtherwise) {
             dir.write("Header.css", c.header);
         dir.write("Results.html", "old page");
         EXPECT_FALSE(ExportHtml(snap, NoGauge()).Written);
-        EXPECT_EQ(ReadFileBytes(Path("Results.html")), "old page");
+        EXPECT_EQ(FileText(Path("Results.html")), "old page");
     }
 }
 
 TEST_F(ExportWriters, ShippedHeaderOpensTheDocument) {
     snap.ProgramFolder = test::SourceDir() + "/data/";
     ASSERT_TRUE(ExportHtml(snap, NoGauge()).Written);
-    const std::string page = ReadFileBytes(Path("Results.html"));
+    const std::string page = FileText(Path("Results.html"));
     EXPECT_EQ(page.rfind("<!DOCTYPE", 0), 0u);
     EXPECT_NE(page.find("<body>"), std::string::npos);
     EXPECT_EQ(page.substr(page.size() - 10), "</table>\r\n");
@@ -184,10 +184,10 @@ TEST_F(ExportWriters, XmlRevisionsMatchTheGoldenFiles) {
     const ExportOutcome two = ExportXml(2, snap, NoGauge());
     ASSERT_TRUE(one.Written);
     ASSERT_TRUE(two.Written);
-    EXPECT_EQ(ReadFileBytes(one.FileName), GoldenFile("results.xml"));
+    EXPECT_EQ(FileText(one.FileName), GoldenFile("results.xml"));
     // Dated whatever the preference says; the name without its extension is the UID.
     EXPECT_EQ(two.FileName, Path("17-12-2026-13-45-07.xml"));
-    EXPECT_EQ(ReadFileBytes(two.FileName), GoldenFile("17-12-2026-13-45-07.xml"));
+    EXPECT_EQ(FileText(two.FileName), GoldenFile("17-12-2026-13-45-07.xml"));
 }
 
 TEST_F(ExportWriters, XmlRevision2ValidatesAgainstTheShippedDtd) {
@@ -220,7 +220,7 @@ TEST_F(ExportWriters, XmlPrioritiesMatchEveryRowOfTheExtensionCaselessly) {
     snap.Priorities = {{".doc", "5"}, {".txt", "1"}, {".DOC", "7"}, {"", "9"}, {"", ""}};
     snap.Groups[1].Files[1].Data.Name = "README";
     ExportXml(2, snap, NoGauge());
-    const std::string xml = ReadFileBytes(Path("17-12-2026-13-45-07.xml"));
+    const std::string xml = FileText(Path("17-12-2026-13-45-07.xml"));
     EXPECT_NE(xml.find("Gr\xFC\xDF" "e.doc]]></NAME>\r\n<SIZE>536870912</SIZE>\r\n<DATES>24.12.2024 08:05:09</DATES>\r\n"
                        "<PRIORITY>5</PRIORITY>\r\n<PRIORITY>7</PRIORITY>\r\n</FILE>"),
               std::string::npos);
@@ -275,7 +275,7 @@ uint16_t U16(const std::string& b, size_t at) {
 TEST_F(ExportWriters, XlsRecordsAreLaidOutAsTheFormatWants) {
     const ExportOutcome xls = ExportXls(Path("results.xls"), snap, NoGauge());
     ASSERT_TRUE(xls.Written);
-    const std::string b = ReadFileBytes(xls.FileName);
+    const std::string b = FileText(xls.FileName);
     ASSERT_GT(b.size(), 20u);
     // The workbook's BOF, version 8 (Unicode texts), then the code page UTF-16.
     EXPECT_EQ(b.substr(0, 8), std::string("\x09\x08\x10\x00\x00\x06\x05\x00", 8));
@@ -390,7 +390,7 @@ TEST_F(ExportWriters, XlsKeepsNamesOutsideEveryCodePage) {
                  QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("csv:Text - txt - csv (StarCalc):124,34,76"),
                  QStringLiteral("--outdir"), QString::fromStdString(dir.folder()), QString::fromStdString(Path("names.xls"))});
     ASSERT_TRUE(converted.Ok) << converted.Err.toStdString();
-    std::string csv = ReadFileBytes(Path("names.csv"));
+    std::string csv = FileText(Path("names.csv"));
     std::string got;
     size_t line = 0;
     for (size_t at = 0; at < csv.size();) {
@@ -424,7 +424,7 @@ TEST_F(ExportWriters, XlsOfATreeTooLargeForItsRowsFailsWithoutOverwritingRows) {
         big.Groups[i].Checksum = std::to_string(i);
     const ExportOutcome xls = ExportXls(Path("results.xls"), big, NoGauge());
     EXPECT_FALSE(xls.Written);
-    const std::string b = ReadFileBytes(xls.FileName);
+    const std::string b = FileText(xls.FileName);
     // The rows that fit are kept, the last in row 65535 naming text 7 + 65531 (after the seven title
     // texts); no node went to row 0 again.
     const std::string lastLabel("\xFD\x00\x0A\x00\xFF\xFF\x00\x00\x00\x00\x02\x00\x01\x00", 14);
@@ -447,7 +447,7 @@ TEST_F(ExportWriters, WordDocumentParsesBackAsTheTypedParagraphs) {
     const ExportOutcome doc = ExportDoc(snap, NoGauge());
     ASSERT_TRUE(doc.Written);
     EXPECT_EQ(doc.FileName, Path("Results.doc"));
-    const test::RtfDocument rtf = test::ParseRtf(ReadFileBytes(doc.FileName));
+    const test::RtfDocument rtf = test::ParseRtf(FileText(doc.FileName));
     ASSERT_TRUE(rtf.Valid);
     std::vector<std::string> texts;
     for (const auto& p : rtf.Paragraphs)

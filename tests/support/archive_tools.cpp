@@ -3,8 +3,8 @@
 #include <QProcess>
 #include <QStringList>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+
+#include "test_env.h"
 
 namespace tf::test {
 
@@ -38,20 +38,13 @@ int ExtractWithBsdtar(const std::string& archive, const std::string& folder, con
 
 int TestWithUnzip(const std::string& archive) { return RunProgram("unzip", {"-t", "-qq", archive}); }
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 std::map<std::string, std::string> ReadTree(const std::string& folder) {
     std::map<std::string, std::string> files;
     std::error_code ec;
     for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
          it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
         if (it->is_regular_file())
-            files[std::filesystem::relative(it->path(), folder).string()] = ReadFile(it->path().string());
+            files[std::filesystem::relative(it->path(), folder).string()] = FileText(it->path().string());
     return files;
 }
 

@@ -14,6 +14,5 @@ int ExtractWithBsdtar(const std::string& archive, const std::string& folder, con
 int TestWithUnzip(const std::string& archive);
 // Every regular file below Folder by its path relative to it, with its contents.
 std::map<std::string, std::string> ReadTree(const std::string& folder);
-std::string ReadFile(const std::string& path);
 
 }  // namespace tf::test
