@@ -24,14 +24,18 @@ TempDir::~TempDir() {
 std::string TempDir::write(const std::string& relative, const std::string& content) const {
     const auto full = path_ / relative;
     std::filesystem::create_directories(full.parent_path());
-    std::ofstream out(full, std::ios::binary);
-    out << content;
+    WriteFile(full.string(), content);
     return full.string();
 }
 
 std::string FileText(const std::string& path) {
     std::string text;
     return ReadWholeFileText(path, text) ? text : "<unreadable>";
+}
+
+void WriteFile(const std::string& path, const std::string& content) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << content;
 }
 
 void MakeExecutable(const std::string& path) {

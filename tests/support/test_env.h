@@ -25,6 +25,9 @@ private:
 // The whole file, or "<unreadable>" when it cannot be read, so that a missing file never passes
 // for an empty one.
 std::string FileText(const std::string& path);
+// Writes Content as the whole file, in place when it exists (so it keeps its inode); its folder
+// must exist.
+void WriteFile(const std::string& path, const std::string& content);
 // Gives the owner every right and the group read and run rights.
 void MakeExecutable(const std::string& path);
 
