@@ -23,10 +23,7 @@
 #include "services/reghelp.h"
 #include "services/steplog.h"
 #include "support/fake_message_service.h"
-#include "support/fake_power_off.h"
-#include "support/fake_power_status.h"
-#include "support/fake_screen_saver.h"
-#include "support/fake_trash.h"
+#include "support/program_fakes.h"
 #include "support/scoped_home.h"
 #include "support/test_env.h"
 
@@ -48,7 +45,7 @@ bool WaitFor(const std::function<bool()>& done, int ms = 10000) {
     return done();
 }
 
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public ::testing::Test, protected test::ProgramFakes {
 protected:
     void SetUp() override {
         SetProgramFolder(test::ProgramDir());
@@ -60,11 +57,6 @@ protected:
 
     test::ScopedHome home;
     test::FakeMessageService messages;
-    test::FakePowerOff powerOff;
-    test::FakePowerStatus power;
-    test::FakeScreenSaver screenSaver;
-    test::TempDir trashFolder;
-    test::FakeTrash trash{trashFolder.folder()};
 };
 
 TEST_F(MainWindowTest, StartUpRunsInOrderAndCloseSavesOnce) {
