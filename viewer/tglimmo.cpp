@@ -21,6 +21,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVideoWidget>
+#include <algorithm>
+#include <iterator>
 
 #include "platform/desktop_shell.h"
 #include "services/help_file.h"
@@ -232,16 +234,14 @@ void Tglimmo::ApplyTexts() {
 std::string Tglimmo::HelpFile() const { return hostFolder_ + (language_ == 1 ? "view_de.hlp" : "view_us.hlp"); }
 
 void Tglimmo::HideAllViews() {
-    for (QWidget* w : std::initializer_list<QWidget*>{QKRich1, srcmemo, QKImage1, data, TabControl, TrackBar, lbl_zoom,
-                                                      Panel1, Image3, mplayer, gauge, lbl_position, lbl_total,
-                                                      lbl_notice, edit_titel, edit_Artist, edit_album, edit_jahr,
-                                                      edit_kommentar, edit_genre})
-        w->hide();
-    for (QLabel* label : tagLabels_)
-        label->hide();
-    for (QWidget* w : std::initializer_list<QWidget*>{browser, textpanel, pdfview, svgview, video})
-        if (w)
+    // Every control belongs to a view but the file name, its line and the two buttons; the views
+    // made when a file needs them lie on Panel1.
+    const QWidget* const frame[] = {lbl_filename, sBevel1, Buhelp, buclose};
+    for (QWidget* w : sPanel1->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (std::find(std::begin(frame), std::end(frame), w) == std::end(frame))
             w->hide();
+    for (QWidget* w : Panel1->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        w->hide();
     Timer1->stop();
 }
 
