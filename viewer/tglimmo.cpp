@@ -279,6 +279,11 @@ void Tglimmo::ShowNotice(const QString& text) {
     lbl_notice->show();
 }
 
+void Tglimmo::ShowOnPanel(QWidget* view) {
+    Panel1->show();
+    view->show();
+}
+
 void Tglimmo::FormKeyDown(int key) {
     if (key == Qt::Key_F1)
         BuhelpClick();

@@ -94,6 +94,8 @@ private:
     void ApplyTexts();
     void StopPlayer();
     void ShowNotice(const QString& text);
+    // Shows View, a control on Panel1, with the panel.
+    void ShowOnPanel(QWidget* view);
 
     OpenOutcome PictureView();
     OpenOutcome ImageView();

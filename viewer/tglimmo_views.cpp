@@ -91,8 +91,7 @@ OpenOutcome Tglimmo::PictureView() {
     if (!ShowsOneToOne(pixmap.size(), area))
         pixmap = pixmap.scaled(FittedSize(pixmap.size(), area), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     Image3->setPixmap(pixmap);
-    Panel1->show();
-    Image3->show();
+    ShowOnPanel(Image3);
     return OpenOutcome::Shown;
 }
 
@@ -181,13 +180,12 @@ OpenOutcome Tglimmo::PdfView() {
         return OpenOutcome::Unreadable;
     auto* view = new QPdfView(Panel1);
     view->setObjectName(QStringLiteral("pdfview"));
-    view->setGeometry(0, 0, Panel1->width(), Panel1->height());
+    view->setGeometry(Panel1->rect());
     view->setPageMode(QPdfView::PageMode::MultiPage);
     view->setZoomMode(QPdfView::ZoomMode::FitToWidth);
     view->setDocument(pdf_);
     pdfview = view;
-    Panel1->show();
-    pdfview->show();
+    ShowOnPanel(pdfview);
     return OpenOutcome::Shown;
 }
 
@@ -209,8 +207,7 @@ OpenOutcome Tglimmo::SvgView() {
     view->setGeometry((Panel1->width() - size.width()) / 2, (Panel1->height() - size.height()) / 2, size.width(),
                       size.height());
     svgview = view;
-    Panel1->show();
-    svgview->show();
+    ShowOnPanel(svgview);
     return OpenOutcome::Shown;
 }
 
@@ -223,10 +220,9 @@ OpenOutcome Tglimmo::WebPageView() {
         browser = new InertWebView(Panel1);
         browser->setObjectName(QStringLiteral("browser"));
     }
-    browser->setGeometry(0, 0, Panel1->width(), Panel1->height());
+    browser->setGeometry(Panel1->rect());
     browser->ShowFile(FileUrl(path_));
-    Panel1->show();
-    browser->show();
+    ShowOnPanel(browser);
     return OpenOutcome::Shown;
 }
 
@@ -242,13 +238,12 @@ OpenOutcome Tglimmo::PlainTextInPanel() {
         QFont mono(QStringLiteral("Courier New"), 10);
         mono.setStyleHint(QFont::Monospace);
         textpanel->setFont(mono);
-        textpanel->setGeometry(0, 0, Panel1->width(), Panel1->height());
+        textpanel->setGeometry(Panel1->rect());
     }
     textpanel->setPlainText(DecodeText(file->Bytes));
     if (file->Truncated)
         ShowNotice(TruncatedNote(language_));
-    Panel1->show();
-    textpanel->show();
+    ShowOnPanel(textpanel);
     return OpenOutcome::Shown;
 }
 
@@ -262,10 +257,9 @@ OpenOutcome Tglimmo::MediaView() {
     if (!audioOnly) {
         video = new QVideoWidget(Panel1);
         video->setObjectName(QStringLiteral("video"));
-        video->setGeometry(0, 0, Panel1->width(), Panel1->height());
+        video->setGeometry(Panel1->rect());
         player_->setVideoOutput(video);
-        Panel1->show();
-        video->show();
+        ShowOnPanel(video);
     }
     if (extension_ == ".MP3")
         ShowMp3Tags(path_);
@@ -361,8 +355,7 @@ OpenOutcome Tglimmo::SourceView() {
         styler_ = new SourceStyler(*rules, srcmemo->document());
     if (file->Truncated)
         ShowNotice(TruncatedNote(language_));
-    Panel1->show();
-    srcmemo->show();
+    ShowOnPanel(srcmemo);
     return OpenOutcome::Shown;
 }
 
