@@ -1,5 +1,6 @@
 #include "viewer/text_file.h"
 
+#include <QFile>
 #include <QStringDecoder>
 #include <cerrno>
 #include <fcntl.h>
@@ -42,6 +43,10 @@ std::optional<FilePrefix> ReadFilePrefix(const std::string& path, qint64 limit) 
     if (failed)
         return std::nullopt;
     return prefix;
+}
+
+QString DecodedPath(std::string_view path) {
+    return QFile::decodeName(QByteArray(path.data(), static_cast<qsizetype>(path.size())));
 }
 
 QString DecodeCodePage(const QByteArray& bytes, int codePage) {

@@ -3,6 +3,7 @@
 #include <QString>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace pellucor {
 
@@ -17,6 +18,9 @@ struct FilePrefix {
 // At most Limit bytes from the start of a regular file; nothing for a missing file, a folder, a
 // device or a read error. Opens without blocking, so a fifo cannot hang the viewer.
 std::optional<FilePrefix> ReadFilePrefix(const std::string& path, qint64 limit = MaxTextBytes);
+
+// A file name held as bytes, as text: the system's file name encoding, as Qt reads it.
+QString DecodedPath(std::string_view path);
 
 // Text of unknown encoding: a byte-order mark decides, else UTF-8 when the bytes are valid UTF-8,
 // else Windows-1252 (Latin-1 where the system has no such codec).

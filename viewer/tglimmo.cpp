@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFile>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -30,6 +29,7 @@
 #include "viewer/inert_web_view.h"
 #include "viewer/source_memo.h"
 #include "viewer/source_styler.h"
+#include "viewer/text_file.h"
 #include "viewer/viewer_services.h"
 #include "viewer/viewer_texts.h"
 #include "viewer/workbook.h"
@@ -397,7 +397,7 @@ void Tglimmo::mplayerNotify() {
 }
 
 void Tglimmo::ShowRefusal(OpenOutcome outcome) {
-    const QString shown = QFile::decodeName(QByteArray::fromStdString(path_));
+    const QString shown = DecodedPath(path_);
     Notice notice;
     notice.Kind = NoticeKind::Error;
     notice.Caption = language_ == 1 ? QStringLiteral("Fehler") : QStringLiteral("Error");

@@ -3,7 +3,6 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QImageReader>
@@ -40,10 +39,8 @@ namespace pellucor {
 
 namespace {
 
-QString Decoded(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
-
 // Absolute, as the engine reports the address it navigates to.
-QUrl FileUrl(const std::string& path) { return QUrl::fromLocalFile(QFileInfo(Decoded(path)).absoluteFilePath()); }
+QUrl FileUrl(const std::string& path) { return QUrl::fromLocalFile(QFileInfo(DecodedPath(path)).absoluteFilePath()); }
 
 // Bytes that no text holds.
 bool LooksBinary(const QByteArray& bytes) { return bytes.left(8192).contains('\0'); }
@@ -55,7 +52,7 @@ bool IsOleContainer(const QByteArray& bytes) { return bytes.startsWith("\xD0\xCF
 OpenOutcome Tglimmo::Open(const std::string& path) {
     path_ = path;
     // Only shown; the file is opened by its real name.
-    const QString shownName = Decoded(path).toLower();
+    const QString shownName = DecodedPath(path).toLower();
     lbl_filename->setText(shownName);
     lbl_filename->setToolTip(shownName);  // a long path is cut at the label's end
     extension_ = DispatchExtension(path);
@@ -176,7 +173,7 @@ OpenOutcome Tglimmo::BrowserView() {
 
 OpenOutcome Tglimmo::PdfView() {
     pdf_ = new QPdfDocument(this);
-    if (pdf_->load(Decoded(path_)) != QPdfDocument::Error::None || pdf_->pageCount() < 1)
+    if (pdf_->load(DecodedPath(path_)) != QPdfDocument::Error::None || pdf_->pageCount() < 1)
         return OpenOutcome::Unreadable;
     auto* view = new QPdfView(Panel1);
     view->setObjectName(QStringLiteral("pdfview"));
