@@ -1,5 +1,6 @@
 #include "viewer/id3v1.h"
 
+#include <QString>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -34,22 +35,12 @@ constexpr std::array<const char*, ID3v1GenreCount> ID3v1GenreNames = {
 };
 static_assert(ID3v1GenreNames[17][0] == 'R' && ID3v1GenreNames[40][0] == 'A' && ID3v1GenreNames[92][0] == 'P');
 
-// Latin-1 maps each byte to the code point of the same number.
 std::string TagText(const ID3v1Block& block, size_t offset, size_t length) {
     size_t end = offset + length;
     while (end > offset && block[end - 1] <= 32)
         --end;
-    std::string text;
-    for (size_t i = offset; i < end; ++i) {
-        const unsigned char c = block[i];
-        if (c < 0x80) {
-            text += static_cast<char>(c);
-        } else {
-            text += static_cast<char>(0xC0 | (c >> 6));
-            text += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return text;
+    return QString::fromLatin1(reinterpret_cast<const char*>(block.data() + offset), static_cast<qsizetype>(end - offset))
+        .toStdString();
 }
 
 }  // namespace
