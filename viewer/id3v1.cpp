@@ -45,17 +45,7 @@ std::string TagText(const ID3v1Block& block, size_t offset, size_t length) {
 
 }  // namespace
 
-void TID3v1::Clear() {
-    TagFound = false;
-    TagRevision = 1;
-    Title.clear();
-    Artist.clear();
-    Album.clear();
-    Year.clear();
-    Comment.clear();
-    TrackNumber = 0;
-    GenreIndex = 255;
-}
+void TID3v1::Clear() { *this = TID3v1(); }
 
 bool ReadID3v1Block(const std::string& fileName, ID3v1Block& buffer) {
     buffer.fill(0);
