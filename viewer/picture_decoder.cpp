@@ -56,8 +56,7 @@ DecodedPicture WithQt(const QByteArray& bytes, const char* format) {
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, format);
     reader.setAutoDetectImageFormat(false);
-    const QSize size = reader.size();
-    if (size.isValid() && static_cast<qint64>(size.width()) * size.height() > MaxPicturePixels)
+    if (BeyondPixelLimit(reader.size()))
         return {PictureStatus::TooLarge, {}};
     QImage image;
     if (!reader.read(&image) || image.isNull())

@@ -103,8 +103,7 @@ OpenOutcome Tglimmo::ImageView() {
     buffer->setData(file->Bytes);
     buffer->open(QIODevice::ReadOnly);
     QImageReader probe(buffer);
-    const QSize size = probe.size();
-    if (size.isValid() && static_cast<qint64>(size.width()) * size.height() > MaxPicturePixels)
+    if (BeyondPixelLimit(probe.size()))
         return OpenOutcome::TooLarge;
     const QByteArray format = probe.format();
     if (format.isEmpty())
