@@ -1,5 +1,4 @@
 #include <QDir>
-#include <QProcess>
 #include <QStandardPaths>
 #include <cstdio>
 #include <filesystem>
@@ -23,26 +22,11 @@ using test::GoldenFile;
 using test::FileText;
 
 // A program that the test can run, or empty.
-QString FindProgram(const QString& name, const QStringList& preferred = {}) {
+std::string FindProgram(const QString& name, const QStringList& preferred = {}) {
     for (const auto& p : preferred)
         if (QFileInfo(p).isExecutable())
-            return p;
-    return QStandardPaths::findExecutable(name);
-}
-
-// Runs a program and gives its standard output; Ok false when it did not end with 0.
-struct RunResult {
-    bool Ok = false;
-    QString Out;
-    QString Err;
-};
-RunResult RunProgram(const QString& program, const QStringList& args) {
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(60000))
-        return {};
-    return {p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0, QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
+            return p.toStdString();
+    return QStandardPaths::findExecutable(name).toStdString();
 }
 
 class ExportWriters : public ::testing::Test {
@@ -191,8 +175,8 @@ TEST_F(ExportWriters, XmlRevisionsMatchTheGoldenFiles) {
 }
 
 TEST_F(ExportWriters, XmlRevision2ValidatesAgainstTheShippedDtd) {
-    const QString xmllint = FindProgram(QStringLiteral("xmllint"));
-    if (xmllint.isEmpty())
+    const std::string xmllint = FindProgram(QStringLiteral("xmllint"));
+    if (xmllint.empty())
         GTEST_SKIP() << "xmllint (Debian package libxml2-utils) is not installed";
     const std::string dtd = test::SourceDir() + "/data/Search.dtd";
     // A name that needs a CDATA split and a character beyond Latin-1, and a priority element.
@@ -201,17 +185,13 @@ TEST_F(ExportWriters, XmlRevision2ValidatesAgainstTheShippedDtd) {
     snap.Priorities = {{".TXT", "3"}};
     const ExportOutcome two = ExportXml(2, snap, NoGauge());
     ASSERT_TRUE(two.Written);
-    const RunResult valid = RunProgram(xmllint, {QStringLiteral("--noout"), QStringLiteral("--dtdvalid"),
-                                          QString::fromStdString(dtd), QString::fromStdString(two.FileName)});
-    EXPECT_TRUE(valid.Ok) << valid.Err.toStdString();
+    std::string out, err;
+    EXPECT_EQ(test::RunProgram(xmllint, {"--noout", "--dtdvalid", dtd, two.FileName}, {}, &out, &err), 0) << err;
     // The parsed text equals the name.
-    const RunResult name = RunProgram(xmllint, {QStringLiteral("--xpath"), QStringLiteral("string(//FILE[1]/NAME)"),
-                                         QString::fromStdString(two.FileName)});
-    ASSERT_TRUE(name.Ok) << name.Err.toStdString();
-    EXPECT_EQ(name.Out.toStdString(), "a]]>b \u0141.txt\n");
-    const RunResult priority = RunProgram(xmllint, {QStringLiteral("--xpath"), QStringLiteral("string(//FILE[1]/PRIORITY)"),
-                                             QString::fromStdString(two.FileName)});
-    EXPECT_EQ(priority.Out.toStdString(), "3\n");
+    ASSERT_EQ(test::RunProgram(xmllint, {"--xpath", "string(//FILE[1]/NAME)", two.FileName}, {}, &out, &err), 0) << err;
+    EXPECT_EQ(out, "a]]>b \u0141.txt\n");
+    test::RunProgram(xmllint, {"--xpath", "string(//FILE[1]/PRIORITY)", two.FileName}, {}, &out, &err);
+    EXPECT_EQ(out, "3\n");
 }
 
 TEST_F(ExportWriters, XmlPrioritiesMatchEveryRowOfTheExtensionCaselessly) {
@@ -329,17 +309,17 @@ TEST(XlsStrings, ALargeTableContinuesBetweenCharacters) {
 }
 
 TEST_F(ExportWriters, XlsReadsBackWithAnIndependentReader) {
-    const QString python = FindProgram(QStringLiteral("python3"), {QStringLiteral("/usr/bin/python3")});
-    if (python.isEmpty() || !RunProgram(python, {QStringLiteral("-c"), QStringLiteral("import xlrd")}).Ok)
+    const std::string python = FindProgram(QStringLiteral("python3"), {QStringLiteral("/usr/bin/python3")});
+    if (python.empty() || test::RunProgram(python, {"-c", "import xlrd"}) != 0)
         GTEST_SKIP() << "python3 with xlrd (Debian package python3-xlrd) is not installed";
     ASSERT_TRUE(ExportXls(Path("results.xls"), snap, NoGauge()).Written);
-    const QString script = QStringLiteral(
+    const std::string script =
         "import sys, xlrd\n"
         "s = xlrd.open_workbook(sys.argv[1], logfile=open('/dev/null', 'w')).sheet_by_index(0)\n"
         "for r in range(s.nrows):\n"
-        "    print('|'.join(repr(c.value) if c.ctype == xlrd.XL_CELL_NUMBER else c.value for c in s.row(r)))\n");
-    const RunResult read = RunProgram(python, {QStringLiteral("-c"), script, QString::fromStdString(Path("results.xls"))});
-    ASSERT_TRUE(read.Ok) << read.Err.toStdString();
+        "    print('|'.join(repr(c.value) if c.ctype == xlrd.XL_CELL_NUMBER else c.value for c in s.row(r)))\n";
+    std::string out, err;
+    ASSERT_EQ(test::RunProgram(python, {"-c", script, Path("results.xls")}, {}, &out, &err), 0) << err;
     const QString expected = QString::fromUtf8(
         "Tandriflex Prevalux Exportdatei||||\n"
         "Erstellt am:17.12.2026 13:45:07||||\n"
@@ -351,7 +331,7 @@ TEST_F(ExportWriters, XlsReadsBackWithAnIndependentReader) {
         "E4D909C290D0FB1CA068FFADDF22CBD0||||\n"
         "|Gr\u00FC\u00DFe.doc|536870912.0|/home/u/\u4E2D/|24.12.2024 08:05:09\n"
         "|x.doc|536870912.0|/proc/x/|01.07.2023 23:59:59\n");
-    EXPECT_EQ(read.Out.toStdString(), expected.toStdString());
+    EXPECT_EQ(out, expected.toStdString());
 }
 
 // Names outside code page 1252 came back as "???": each reader shows them as they are on disk.
@@ -371,25 +351,26 @@ TEST_F(ExportWriters, XlsKeepsNamesOutsideEveryCodePage) {
     for (const auto& name : names)
         expected += name + "|/data/\u5199\u771F/\n";
 
-    const QString python = FindProgram(QStringLiteral("python3"), {QStringLiteral("/usr/bin/python3")});
-    if (!python.isEmpty() && RunProgram(python, {QStringLiteral("-c"), QStringLiteral("import xlrd")}).Ok) {
-        const QString script = QStringLiteral(
+    std::string out, err;
+    const std::string python = FindProgram(QStringLiteral("python3"), {QStringLiteral("/usr/bin/python3")});
+    if (!python.empty() && test::RunProgram(python, {"-c", "import xlrd"}) == 0) {
+        const std::string script =
             "import sys, xlrd\n"
             "s = xlrd.open_workbook(sys.argv[1], logfile=open('/dev/null', 'w')).sheet_by_index(0)\n"
-            "sys.stdout.buffer.write(''.join(s.cell_value(r, 1) + '|' + s.cell_value(r, 3) + '\\n' for r in range(5, s.nrows)).encode())\n");
-        const RunResult read = RunProgram(python, {QStringLiteral("-c"), script, QString::fromStdString(Path("names.xls"))});
-        ASSERT_TRUE(read.Ok) << read.Err.toStdString();
-        EXPECT_EQ(read.Out.toStdString(), expected) << "xlrd";
+            "sys.stdout.buffer.write(''.join(s.cell_value(r, 1) + '|' + s.cell_value(r, 3) + '\\n' for r in range(5, s.nrows)).encode())\n";
+        ASSERT_EQ(test::RunProgram(python, {"-c", script, Path("names.xls")}, {}, &out, &err), 0) << err;
+        EXPECT_EQ(out, expected) << "xlrd";
     }
-    const QString office = FindProgram(QStringLiteral("soffice"), {QStringLiteral("/usr/bin/soffice")});
-    if (office.isEmpty())
+    const std::string office = FindProgram(QStringLiteral("soffice"), {QStringLiteral("/usr/bin/soffice")});
+    if (office.empty())
         GTEST_SKIP() << "LibreOffice (Debian package libreoffice-calc-nogui) is not installed";
     // Its own profile in the test's folder, so that no user's settings are read or written.
-    const RunResult converted = RunProgram(
-        office, {QStringLiteral("-env:UserInstallation=file://") + QString::fromStdString(dir.folder()) + QStringLiteral("lo"),
-                 QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("csv:Text - txt - csv (StarCalc):124,34,76"),
-                 QStringLiteral("--outdir"), QString::fromStdString(dir.folder()), QString::fromStdString(Path("names.xls"))});
-    ASSERT_TRUE(converted.Ok) << converted.Err.toStdString();
+    ASSERT_EQ(test::RunProgram(office,
+                               {"-env:UserInstallation=file://" + dir.folder() + "lo", "--headless", "--convert-to",
+                                "csv:Text - txt - csv (StarCalc):124,34,76", "--outdir", dir.folder(), Path("names.xls")},
+                               {}, &out, &err),
+              0)
+        << err;
     std::string csv = FileText(Path("names.csv"));
     std::string got;
     size_t line = 0;

@@ -1,32 +1,11 @@
 #include "archive_tools.h"
 
-#include <QProcess>
-#include <QStringList>
 #include <filesystem>
+#include <vector>
 
 #include "test_env.h"
 
 namespace tf::test {
-
-int RunProgram(const std::string& program, const std::vector<std::string>& arguments, const std::string& workingFolder,
-               std::string* output) {
-    QProcess process;
-    QStringList args;
-    for (const std::string& a : arguments)
-        args << QString::fromStdString(a);
-    if (!workingFolder.empty())
-        process.setWorkingDirectory(QString::fromStdString(workingFolder));
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(QString::fromStdString(program), args);
-    if (!process.waitForStarted(30000))
-        return -1;
-    process.closeWriteChannel();
-    if (!process.waitForFinished(120000))
-        return -2;
-    if (output)
-        *output = process.readAll().toStdString();
-    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -3;
-}
 
 int ExtractWithBsdtar(const std::string& archive, const std::string& folder, const std::string& password) {
     std::filesystem::create_directories(folder);
