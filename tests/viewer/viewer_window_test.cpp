@@ -20,8 +20,6 @@
 #include <set>
 #include <string>
 
-#include "support/fake_desktop_shell.h"
-#include "support/test_env.h"
 #include "viewer/inert_web_view.h"
 #include "viewer/source_styler.h"
 #include "viewer/tglimmo.h"
@@ -43,20 +41,7 @@ void KeyClick(QWidget* widget, int key) {
     QApplication::sendEvent(widget, &press);
 }
 
-class ViewerWindow : public ::testing::Test {
-protected:
-    std::unique_ptr<Tglimmo> Window(int language = 2) {
-        return std::make_unique<Tglimmo>(language, messages, shell, dir.folder());
-    }
-    template <typename T>
-    static T* Child(Tglimmo& w, const char* name) {
-        return w.findChild<T*>(QLatin1String(name));
-    }
-
-    tf::test::TempDir dir;
-    test::RecordingMessages messages;
-    tf::test::FakeDesktopShell shell;
-};
+class ViewerWindow : public test::ViewerWindowTest {};
 
 TEST_F(ViewerWindow, CaptionsFollowTheLanguage) {
     for (int language : {1, 2}) {
