@@ -1,9 +1,9 @@
 #include "viewer/id3v1.h"
 
 #include <QString>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <cstring>
+
+#include "viewer/text_file.h"
 
 namespace pellucor {
 
@@ -49,22 +49,11 @@ void TID3v1::Clear() { *this = TID3v1(); }
 
 bool ReadID3v1Block(const std::string& fileName, ID3v1Block& buffer) {
     buffer.fill(0);
-    // Without blocking: the name may be a fifo or a device.
-    const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return true;
-    struct stat st{};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= static_cast<off_t>(buffer.size())) {
-        const off_t start = st.st_size - static_cast<off_t>(buffer.size());
-        size_t done = 0;
-        while (done < buffer.size()) {
-            const ssize_t n = ::pread(fd, buffer.data() + done, buffer.size() - done, start + static_cast<off_t>(done));
-            if (n <= 0)
-                break;
-            done += static_cast<size_t>(n);
-        }
-    }
-    ::close(fd);
+    const auto size = static_cast<qint64>(buffer.size());
+    const auto tail = ReadFilePart(fileName, -size, size);
+    // A file shorter than the block holds no tag.
+    if (tail && tail->Bytes.size() == size)
+        std::memcpy(buffer.data(), tail->Bytes.constData(), buffer.size());
     return true;
 }
 
