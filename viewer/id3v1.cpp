@@ -39,8 +39,8 @@ std::string TagText(const ID3v1Block& block, size_t offset, size_t length) {
     size_t end = offset + length;
     while (end > offset && block[end - 1] <= 32)
         --end;
-    return QString::fromLatin1(reinterpret_cast<const char*>(block.data() + offset), static_cast<qsizetype>(end - offset))
-        .toStdString();
+    const auto* text = reinterpret_cast<const char*>(block.data() + offset);
+    return QString::fromLatin1(text, static_cast<qsizetype>(end - offset)).toStdString();
 }
 
 }  // namespace

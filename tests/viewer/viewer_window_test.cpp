@@ -85,7 +85,8 @@ TEST_F(ViewerWindow, PicturesAreShownOneToOneUpToTheAreaAndShrunkBeyond) {
 // The names of the controls on Parent that are not hidden.
 std::set<std::string> ShownOn(Tglimmo& w, const char* parent) {
     std::set<std::string> shown;
-    for (const QWidget* c : w.findChild<QWidget*>(QLatin1String(parent))->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    const QWidget* on = w.findChild<QWidget*>(QLatin1String(parent));
+    for (const QWidget* c : on->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         if (!c->isHidden())
             shown.insert(c->objectName().toStdString());
     return shown;
