@@ -1,8 +1,9 @@
 #include "viewer/dispatch.h"
 
-#include <QFile>
 #include <QString>
 #include <algorithm>
+
+#include "viewer/text_file.h"
 
 namespace pellucor {
 
@@ -25,8 +26,7 @@ std::string DispatchExtension(std::string_view path) {
     if (dot == std::string_view::npos)
         return {};
     // The name may hold any bytes; upper case is taken of its displayed form.
-    const QString ext = QFile::decodeName(QByteArray(name.data() + dot, static_cast<qsizetype>(name.size() - dot)));
-    return ext.toUpper().toStdString();
+    return DecodedPath(name.substr(dot)).toUpper().toStdString();
 }
 
 ViewKind ChooseView(const std::string& extension) {

@@ -1,8 +1,9 @@
 #include "viewer/id3v1.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <QString>
+#include <cstring>
+
+#include "viewer/text_file.h"
 
 namespace pellucor {
 
@@ -34,56 +35,25 @@ constexpr std::array<const char*, ID3v1GenreCount> ID3v1GenreNames = {
 };
 static_assert(ID3v1GenreNames[17][0] == 'R' && ID3v1GenreNames[40][0] == 'A' && ID3v1GenreNames[92][0] == 'P');
 
-// Latin-1 maps each byte to the code point of the same number.
 std::string TagText(const ID3v1Block& block, size_t offset, size_t length) {
     size_t end = offset + length;
     while (end > offset && block[end - 1] <= 32)
         --end;
-    std::string text;
-    for (size_t i = offset; i < end; ++i) {
-        const unsigned char c = block[i];
-        if (c < 0x80) {
-            text += static_cast<char>(c);
-        } else {
-            text += static_cast<char>(0xC0 | (c >> 6));
-            text += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return text;
+    const auto* text = reinterpret_cast<const char*>(block.data() + offset);
+    return QString::fromLatin1(text, static_cast<qsizetype>(end - offset)).toStdString();
 }
 
 }  // namespace
 
-void TID3v1::Clear() {
-    TagFound = false;
-    TagRevision = 1;
-    Title.clear();
-    Artist.clear();
-    Album.clear();
-    Year.clear();
-    Comment.clear();
-    TrackNumber = 0;
-    GenreIndex = 255;
-}
+void TID3v1::Clear() { *this = TID3v1(); }
 
 bool ReadID3v1Block(const std::string& fileName, ID3v1Block& buffer) {
     buffer.fill(0);
-    // Without blocking: the name may be a fifo or a device.
-    const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return true;
-    struct stat st{};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= static_cast<off_t>(buffer.size())) {
-        const off_t start = st.st_size - static_cast<off_t>(buffer.size());
-        size_t done = 0;
-        while (done < buffer.size()) {
-            const ssize_t n = ::pread(fd, buffer.data() + done, buffer.size() - done, start + static_cast<off_t>(done));
-            if (n <= 0)
-                break;
-            done += static_cast<size_t>(n);
-        }
-    }
-    ::close(fd);
+    const auto size = static_cast<qint64>(buffer.size());
+    const auto tail = ReadFilePart(fileName, -size, size);
+    // A file shorter than the block holds no tag.
+    if (tail && tail->Bytes.size() == size)
+        std::memcpy(buffer.data(), tail->Bytes.constData(), buffer.size());
     return true;
 }
 

@@ -12,8 +12,6 @@ using ID3v1Block = std::array<unsigned char, 128>;
 // the trailing characters of code 0 to 32 removed; a zero byte inside a text stays.
 class TID3v1 {
 public:
-    TID3v1() { Clear(); }
-
     bool TagFound = false;
     uint8_t TagRevision = 1;  // 1 = ID3v1.0, 2 = ID3v1.1 (comment of 28 bytes and a track number)
     std::string Title;
@@ -24,7 +22,7 @@ public:
     uint8_t TrackNumber = 0;
     uint8_t GenreIndex = 255;  // 255: no genre
 
-    void Clear();
+    void Clear();  // back to the values above
     // True when the block could be read, with or without a tag; never throws.
     bool LoadFromFile(const std::string& fileName);
 };

@@ -56,8 +56,7 @@ DecodedPicture WithQt(const QByteArray& bytes, const char* format) {
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, format);
     reader.setAutoDetectImageFormat(false);
-    const QSize size = reader.size();
-    if (size.isValid() && static_cast<qint64>(size.width()) * size.height() > MaxPicturePixels)
+    if (BeyondPixelLimit(reader.size()))
         return {PictureStatus::TooLarge, {}};
     QImage image;
     if (!reader.read(&image) || image.isNull())
@@ -146,11 +145,6 @@ PictureDecoder DecoderFor(const std::string& extension) {
     };
     const auto it = decoders.find(extension);
     return it == decoders.end() ? PictureDecoder{} : it->second;
-}
-
-bool CanDecode(const std::string& extension) {
-    const PictureDecoder d = DecoderFor(extension);
-    return QtHasFormat(d.QtFormat) || MagickHasCoder(d.MagickCoder);
 }
 
 DecodedPicture DecodePicture(const std::string& path, const std::string& extension) {

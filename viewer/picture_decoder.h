@@ -8,6 +8,10 @@ namespace pellucor {
 // Decoding limits for pictures from outside: the file read into memory and the decoded pixels.
 inline constexpr qint64 MaxPictureFileBytes = 256LL * 1024 * 1024;
 inline constexpr qint64 MaxPicturePixels = 64LL * 1024 * 1024;  // 256 MB at four bytes a pixel
+// A size a reader reports in advance that lies beyond MaxPicturePixels; an unknown size does not.
+inline bool BeyondPixelLimit(QSize size) {
+    return size.isValid() && static_cast<qint64>(size.width()) * size.height() > MaxPicturePixels;
+}
 
 enum class PictureStatus { Decoded, NoDecoder, TooLarge, Failed };
 
@@ -23,8 +27,6 @@ struct PictureDecoder {
     const char* MagickCoder = nullptr;
 };
 PictureDecoder DecoderFor(const std::string& extension);
-// This machine has a decoder for the extension.
-bool CanDecode(const std::string& extension);
 
 // Decodes the file in the format its extension names (never one guessed from the content, so a
 // file cannot choose a coder that reads other files or runs a script), within the limits above.

@@ -1,5 +1,6 @@
 #include "viewer/text_file.h"
 
+#include <QFile>
 #include <QStringDecoder>
 #include <cerrno>
 #include <fcntl.h>
@@ -8,7 +9,7 @@
 
 namespace pellucor {
 
-std::optional<FilePrefix> ReadFilePrefix(const std::string& path, qint64 limit) {
+std::optional<FilePart> ReadFilePart(const std::string& path, qint64 from, qint64 limit) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return std::nullopt;
@@ -17,13 +18,15 @@ std::optional<FilePrefix> ReadFilePrefix(const std::string& path, qint64 limit) 
         ::close(fd);
         return std::nullopt;
     }
-    FilePrefix prefix;
+    FilePart part;
     const qint64 size = static_cast<qint64>(st.st_size);
-    prefix.Bytes.resize(static_cast<qsizetype>(std::min(size, limit)));
+    const qint64 start = from < 0 ? std::max<qint64>(0, size + from) : std::min(from, size);
+    part.Bytes.resize(static_cast<qsizetype>(std::min(size - start, limit)));
     qsizetype done = 0;
     bool failed = false;
-    while (done < prefix.Bytes.size()) {
-        const ssize_t n = ::read(fd, prefix.Bytes.data() + done, static_cast<size_t>(prefix.Bytes.size() - done));
+    while (done < part.Bytes.size()) {
+        const ssize_t n = ::pread(fd, part.Bytes.data() + done, static_cast<size_t>(part.Bytes.size() - done),
+                                  static_cast<off_t>(start + done));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
@@ -34,14 +37,18 @@ std::optional<FilePrefix> ReadFilePrefix(const std::string& path, qint64 limit) 
             break;  // the file shrank meanwhile
         done += n;
     }
-    prefix.Bytes.resize(done);
+    part.Bytes.resize(done);
     // A file that grew while it was read is cut as well.
     char more = 0;
-    prefix.Truncated = !failed && done == limit && ::read(fd, &more, 1) == 1;
+    part.Truncated = !failed && done == limit && ::pread(fd, &more, 1, static_cast<off_t>(start + done)) == 1;
     ::close(fd);
     if (failed)
         return std::nullopt;
-    return prefix;
+    return part;
+}
+
+QString DecodedPath(std::string_view path) {
+    return QFile::decodeName(QByteArray(path.data(), static_cast<qsizetype>(path.size())));
 }
 
 QString DecodeCodePage(const QByteArray& bytes, int codePage) {

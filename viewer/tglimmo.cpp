@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFile>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -21,6 +20,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVideoWidget>
+#include <algorithm>
+#include <iterator>
 
 #include "platform/desktop_shell.h"
 #include "services/help_file.h"
@@ -28,6 +29,7 @@
 #include "viewer/inert_web_view.h"
 #include "viewer/source_memo.h"
 #include "viewer/source_styler.h"
+#include "viewer/text_file.h"
 #include "viewer/viewer_services.h"
 #include "viewer/viewer_texts.h"
 #include "viewer/workbook.h"
@@ -232,16 +234,14 @@ void Tglimmo::ApplyTexts() {
 std::string Tglimmo::HelpFile() const { return hostFolder_ + (language_ == 1 ? "view_de.hlp" : "view_us.hlp"); }
 
 void Tglimmo::HideAllViews() {
-    for (QWidget* w : std::initializer_list<QWidget*>{QKRich1, srcmemo, QKImage1, data, TabControl, TrackBar, lbl_zoom,
-                                                      Panel1, Image3, mplayer, gauge, lbl_position, lbl_total,
-                                                      lbl_notice, edit_titel, edit_Artist, edit_album, edit_jahr,
-                                                      edit_kommentar, edit_genre})
-        w->hide();
-    for (QLabel* label : tagLabels_)
-        label->hide();
-    for (QWidget* w : std::initializer_list<QWidget*>{browser, textpanel, pdfview, svgview, video})
-        if (w)
+    // Every control belongs to a view but the file name, its line and the two buttons; the views
+    // made when a file needs them lie on Panel1.
+    const QWidget* const frame[] = {lbl_filename, sBevel1, Buhelp, buclose};
+    for (QWidget* w : sPanel1->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (std::find(std::begin(frame), std::end(frame), w) == std::end(frame))
             w->hide();
+    for (QWidget* w : Panel1->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        w->hide();
     Timer1->stop();
 }
 
@@ -277,6 +277,11 @@ std::string Tglimmo::FormatPlayTime(int64_t milliseconds) {
 void Tglimmo::ShowNotice(const QString& text) {
     lbl_notice->setText(text);
     lbl_notice->show();
+}
+
+void Tglimmo::ShowOnPanel(QWidget* view) {
+    Panel1->show();
+    view->show();
 }
 
 void Tglimmo::FormKeyDown(int key) {
@@ -392,7 +397,7 @@ void Tglimmo::mplayerNotify() {
 }
 
 void Tglimmo::ShowRefusal(OpenOutcome outcome) {
-    const QString shown = QFile::decodeName(QByteArray::fromStdString(path_));
+    const QString shown = DecodedPath(path_);
     Notice notice;
     notice.Kind = NoticeKind::Error;
     notice.Caption = language_ == 1 ? QStringLiteral("Fehler") : QStringLiteral("Error");

@@ -72,10 +72,7 @@ public:
     void ShowMp3Tags(const std::string& path);
     bool ShowWorkbook(const std::string& path);
 
-    const QString& ViewedFileName() const { return viewedFileName_; }
-    int ViewerLanguage() const { return language_; }
     ViewKind View() const { return view_; }
-    const std::string& Extension() const { return extension_; }
     std::string HelpFile() const;
 
     // Handlers.
@@ -97,6 +94,8 @@ private:
     void ApplyTexts();
     void StopPlayer();
     void ShowNotice(const QString& text);
+    // Shows View, a control on Panel1, with the panel.
+    void ShowOnPanel(QWidget* view);
 
     OpenOutcome PictureView();
     OpenOutcome ImageView();
@@ -116,7 +115,6 @@ private:
     std::string hostFolder_;
     std::string path_;
     std::string extension_;
-    QString viewedFileName_;
     ViewKind view_ = ViewKind::None;
 
     QFrame* sPanel1 = nullptr;

@@ -3,7 +3,6 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QImageReader>
@@ -40,10 +39,8 @@ namespace pellucor {
 
 namespace {
 
-QString Decoded(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
-
 // Absolute, as the engine reports the address it navigates to.
-QUrl FileUrl(const std::string& path) { return QUrl::fromLocalFile(QFileInfo(Decoded(path)).absoluteFilePath()); }
+QUrl FileUrl(const std::string& path) { return QUrl::fromLocalFile(QFileInfo(DecodedPath(path)).absoluteFilePath()); }
 
 // Bytes that no text holds.
 bool LooksBinary(const QByteArray& bytes) { return bytes.left(8192).contains('\0'); }
@@ -55,9 +52,9 @@ bool IsOleContainer(const QByteArray& bytes) { return bytes.startsWith("\xD0\xCF
 OpenOutcome Tglimmo::Open(const std::string& path) {
     path_ = path;
     // Only shown; the file is opened by its real name.
-    viewedFileName_ = Decoded(path).toLower();
-    lbl_filename->setText(viewedFileName_);
-    lbl_filename->setToolTip(viewedFileName_);  // a long path is cut at the label's end
+    const QString shownName = DecodedPath(path).toLower();
+    lbl_filename->setText(shownName);
+    lbl_filename->setToolTip(shownName);  // a long path is cut at the label's end
     extension_ = DispatchExtension(path);
     view_ = ChooseView(extension_);
     HideAllViews();
@@ -91,8 +88,7 @@ OpenOutcome Tglimmo::PictureView() {
     if (!ShowsOneToOne(pixmap.size(), area))
         pixmap = pixmap.scaled(FittedSize(pixmap.size(), area), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     Image3->setPixmap(pixmap);
-    Panel1->show();
-    Image3->show();
+    ShowOnPanel(Image3);
     return OpenOutcome::Shown;
 }
 
@@ -107,8 +103,7 @@ OpenOutcome Tglimmo::ImageView() {
     buffer->setData(file->Bytes);
     buffer->open(QIODevice::ReadOnly);
     QImageReader probe(buffer);
-    const QSize size = probe.size();
-    if (size.isValid() && static_cast<qint64>(size.width()) * size.height() > MaxPicturePixels)
+    if (BeyondPixelLimit(probe.size()))
         return OpenOutcome::TooLarge;
     const QByteArray format = probe.format();
     if (format.isEmpty())
@@ -177,17 +172,16 @@ OpenOutcome Tglimmo::BrowserView() {
 
 OpenOutcome Tglimmo::PdfView() {
     pdf_ = new QPdfDocument(this);
-    if (pdf_->load(Decoded(path_)) != QPdfDocument::Error::None || pdf_->pageCount() < 1)
+    if (pdf_->load(DecodedPath(path_)) != QPdfDocument::Error::None || pdf_->pageCount() < 1)
         return OpenOutcome::Unreadable;
     auto* view = new QPdfView(Panel1);
     view->setObjectName(QStringLiteral("pdfview"));
-    view->setGeometry(0, 0, Panel1->width(), Panel1->height());
+    view->setGeometry(Panel1->rect());
     view->setPageMode(QPdfView::PageMode::MultiPage);
     view->setZoomMode(QPdfView::ZoomMode::FitToWidth);
     view->setDocument(pdf_);
     pdfview = view;
-    Panel1->show();
-    pdfview->show();
+    ShowOnPanel(pdfview);
     return OpenOutcome::Shown;
 }
 
@@ -209,8 +203,7 @@ OpenOutcome Tglimmo::SvgView() {
     view->setGeometry((Panel1->width() - size.width()) / 2, (Panel1->height() - size.height()) / 2, size.width(),
                       size.height());
     svgview = view;
-    Panel1->show();
-    svgview->show();
+    ShowOnPanel(svgview);
     return OpenOutcome::Shown;
 }
 
@@ -223,10 +216,9 @@ OpenOutcome Tglimmo::WebPageView() {
         browser = new InertWebView(Panel1);
         browser->setObjectName(QStringLiteral("browser"));
     }
-    browser->setGeometry(0, 0, Panel1->width(), Panel1->height());
+    browser->setGeometry(Panel1->rect());
     browser->ShowFile(FileUrl(path_));
-    Panel1->show();
-    browser->show();
+    ShowOnPanel(browser);
     return OpenOutcome::Shown;
 }
 
@@ -242,13 +234,12 @@ OpenOutcome Tglimmo::PlainTextInPanel() {
         QFont mono(QStringLiteral("Courier New"), 10);
         mono.setStyleHint(QFont::Monospace);
         textpanel->setFont(mono);
-        textpanel->setGeometry(0, 0, Panel1->width(), Panel1->height());
+        textpanel->setGeometry(Panel1->rect());
     }
     textpanel->setPlainText(DecodeText(file->Bytes));
     if (file->Truncated)
         ShowNotice(TruncatedNote(language_));
-    Panel1->show();
-    textpanel->show();
+    ShowOnPanel(textpanel);
     return OpenOutcome::Shown;
 }
 
@@ -262,10 +253,9 @@ OpenOutcome Tglimmo::MediaView() {
     if (!audioOnly) {
         video = new QVideoWidget(Panel1);
         video->setObjectName(QStringLiteral("video"));
-        video->setGeometry(0, 0, Panel1->width(), Panel1->height());
+        video->setGeometry(Panel1->rect());
         player_->setVideoOutput(video);
-        Panel1->show();
-        video->show();
+        ShowOnPanel(video);
     }
     if (extension_ == ".MP3")
         ShowMp3Tags(path_);
@@ -361,8 +351,7 @@ OpenOutcome Tglimmo::SourceView() {
         styler_ = new SourceStyler(*rules, srcmemo->document());
     if (file->Truncated)
         ShowNotice(TruncatedNote(language_));
-    Panel1->show();
-    srcmemo->show();
+    ShowOnPanel(srcmemo);
     return OpenOutcome::Shown;
 }
 

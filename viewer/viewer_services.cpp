@@ -2,10 +2,11 @@
 
 #include <QApplication>
 #include <QDesktopServices>
-#include <QFile>
 #include <QMessageBox>
 #include <QUrl>
 #include <cstdio>
+
+#include "viewer/text_file.h"
 
 namespace pellucor {
 
@@ -33,7 +34,7 @@ void ViewerMessageBox::Show(const Notice& notice) {
 }
 
 bool ViewerDesktopShell::OpenDocument(const std::string& path) {
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(QFile::decodeName(QByteArray::fromStdString(path))));
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(DecodedPath(path)));
 }
 
 // The desktop's viewers take no topic: the file opens at its start.

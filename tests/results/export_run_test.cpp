@@ -16,7 +16,7 @@ namespace tf {
 namespace {
 
 namespace fs = std::filesystem;
-using test::ReadFileBytes;
+using test::FileText;
 
 // The dialog as the run sees it: records the boxes (answered by a script), the total gauge, the
 // check points and the calls into the rest of the program.
@@ -102,7 +102,7 @@ TEST_F(ExportRunTest, WritesEveryChosenFormatAndCopiesTheDocumentType) {
 TEST_F(ExportRunTest, AnExistingDocumentTypeStaysAndAMissingSourceIsNoFailure) {
     exportDir.write("Search.dtd", "mine");
     run.Run(settings, snap);
-    EXPECT_EQ(ReadFileBytes(exportDir.folder() + "Search.dtd"), "mine");
+    EXPECT_EQ(FileText(exportDir.folder() + "Search.dtd"), "mine");
 
     test::TempDir other;
     EXPECT_FALSE(ExportRun::CopySearchDtd(other.folder(), other.folder() + "none/"));
@@ -290,7 +290,7 @@ TEST(NothingFoundLog, NamesTheJobAndItsFoldersUnderOneStamp) {
                                  rule +
                                  "\r\n"
                                  "   Please, use other settings or try it later once again.   \r\n";
-    EXPECT_EQ(ReadFileBytes(name), expected);
+    EXPECT_EQ(FileText(name), expected);
     EXPECT_EQ(WriteNothingFoundLog(dir.folder() + "gone/", "", {}, false), "");
     EXPECT_EQ(WriteNothingFoundLog(dir.folder(), "", {}, false), dir.folder() + "Nothing found on 12-17-2026-13-45-07.log");
 }

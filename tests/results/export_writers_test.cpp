@@ -1,5 +1,4 @@
 #include <QDir>
-#include <QProcess>
 #include <QStandardPaths>
 #include <cstdio>
 #include <filesystem>
@@ -20,29 +19,14 @@ namespace tf {
 namespace {
 
 using test::GoldenFile;
-using test::ReadFileBytes;
+using test::FileText;
 
 // A program that the test can run, or empty.
-QString FindProgram(const QString& name, const QStringList& preferred = {}) {
+std::string FindProgram(const QString& name, const QStringList& preferred = {}) {
     for (const auto& p : preferred)
         if (QFileInfo(p).isExecutable())
-            return p;
-    return QStandardPaths::findExecutable(name);
-}
-
-// Runs a program and gives its standard output; Ok false when it did not end with 0.
-struct RunResult {
-    bool Ok = false;
-    QString Out;
-    QString Err;
-};
-RunResult RunProgram(const QString& program, const QStringList& args) {
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(60000))
-        return {};
-    return {p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0, QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
+            return p.toStdString();
+    return QStandardPaths::findExecutable(name).toStdString();
 }
 
 class ExportWriters : public ::testing::Test {
@@ -65,9 +49,9 @@ TEST_F(ExportWriters, CsvAndUnicodeTextMatchTheGoldenFile) {
     EXPECT_TRUE(uni.Written);
     EXPECT_EQ(csv.FileName, Path("results.csv"));
     EXPECT_EQ(uni.FileName, Path("results.uni"));
-    EXPECT_EQ(ReadFileBytes(csv.FileName), GoldenFile("results.csv"));
+    EXPECT_EQ(FileText(csv.FileName), GoldenFile("results.csv"));
     // 8-bit text in the system code page (UTF-8), no byte-order mark, not UTF-16.
-    EXPECT_EQ(ReadFileBytes(uni.FileName), GoldenFile("results.csv"));
+    EXPECT_EQ(FileText(uni.FileName), GoldenFile("results.csv"));
 }
 
 TEST_F(ExportWriters, UnicodeTextCarriesOnlyValidUtf8WhileCsvKeepsTheBytes) {
@@ -75,14 +59,14 @@ TEST_F(ExportWriters, UnicodeTextCarriesOnlyValidUtf8WhileCsvKeepsTheBytes) {
     snap.Groups.resize(1);
     ExportCsv(snap, ",");
     ExportUnicode(snap, ",");
-    EXPECT_NE(ReadFileBytes(Path("results.csv")).find(",bad\xFFname,"), std::string::npos);
-    EXPECT_NE(ReadFileBytes(Path("results.uni")).find(",bad\xEF\xBF\xBDname,"), std::string::npos);
+    EXPECT_NE(FileText(Path("results.csv")).find(",bad\xFFname,"), std::string::npos);
+    EXPECT_NE(FileText(Path("results.uni")).find(",bad\xEF\xBF\xBDname,"), std::string::npos);
 }
 
 TEST_F(ExportWriters, AnEmptyTreeGivesTheHeaderLineWithoutPadding) {
     snap.Groups.clear();
     ExportCsv(snap, ";");
-    EXPECT_EQ(ReadFileBytes(Path("results.csv")), "Hash / Dateiname;Gr\u00F6sse (Bytes);Dateipfad;Letzte \u00C4nderung\r\n");
+    EXPECT_EQ(FileText(Path("results.csv")), "Hash / Dateiname;Gr\u00F6sse (Bytes);Dateipfad;Letzte \u00C4nderung\r\n");
 }
 
 TEST_F(ExportWriters, DatedNamesFollowTheUserFormats) {
@@ -101,7 +85,7 @@ TEST_F(ExportWriters, DatedNamesFollowTheUserFormats) {
 TEST_F(ExportWriters, TreeRtfMatchesTheGoldenFileAndParsesBack) {
     const ExportOutcome rtf = ExportRtf(snap);
     ASSERT_TRUE(rtf.Written);
-    const std::string text = ReadFileBytes(rtf.FileName);
+    const std::string text = FileText(rtf.FileName);
     EXPECT_EQ(text, GoldenFile("results.rtf"));
 
     const test::RtfDocument doc = test::ParseRtf(text);
@@ -118,7 +102,7 @@ TEST_F(ExportWriters, TreeRtfMatchesTheGoldenFileAndParsesBack) {
 TEST_F(ExportWriters, TreeRtfPaintsSystemFoldersRedOnlyWithoutFolderProtection) {
     snap.FolderProtection = false;
     ExportRtf(snap);
-    const test::RtfDocument doc = test::ParseRtf(ReadFileBytes(Path("results.rtf")));
+    const test::RtfDocument doc = test::ParseRtf(FileText(Path("results.rtf")));
     ASSERT_TRUE(doc.Valid);
     ASSERT_EQ(doc.Colors.size(), 4u);  // default, black, navy, red
     EXPECT_EQ(doc.Colors[3], 0xFF0000u);
@@ -145,7 +129,7 @@ TEST_F(ExportWriters, HtmlMatchesTheGoldenFile) {
     const ExportOutcome html = ExportHtml(snap, gauge);
     ASSERT_TRUE(html.Written);
     EXPECT_EQ(html.FileName, Path("Results.html"));
-    EXPECT_EQ(ReadFileBytes(html.FileName), GoldenFile("Results.html"));
+    EXPECT_EQ(FileText(html.FileName), GoldenFile("Results.html"));
     EXPECT_EQ(gauge.steps, 1);  // six nodes: a step at the fifth
     EXPECT_EQ(gauge.position, 6);
     EXPECT_EQ(gauge.maximum, 6);
@@ -164,14 +148,14 @@ TEST_F(ExportWriters, HtmlNeedsAHeaderOfTwoLinesAndLeavesTheOldPageOtherwise) {
             dir.write("Header.css", c.header);
         dir.write("Results.html", "old page");
         EXPECT_FALSE(ExportHtml(snap, NoGauge()).Written);
-        EXPECT_EQ(ReadFileBytes(Path("Results.html")), "old page");
+        EXPECT_EQ(FileText(Path("Results.html")), "old page");
     }
 }
 
 TEST_F(ExportWriters, ShippedHeaderOpensTheDocument) {
     snap.ProgramFolder = test::SourceDir() + "/data/";
     ASSERT_TRUE(ExportHtml(snap, NoGauge()).Written);
-    const std::string page = ReadFileBytes(Path("Results.html"));
+    const std::string page = FileText(Path("Results.html"));
     EXPECT_EQ(page.rfind("<!DOCTYPE", 0), 0u);
     EXPECT_NE(page.find("<body>"), std::string::npos);
     EXPECT_EQ(page.substr(page.size() - 10), "</table>\r\n");
@@ -184,15 +168,15 @@ TEST_F(ExportWriters, XmlRevisionsMatchTheGoldenFiles) {
     const ExportOutcome two = ExportXml(2, snap, NoGauge());
     ASSERT_TRUE(one.Written);
     ASSERT_TRUE(two.Written);
-    EXPECT_EQ(ReadFileBytes(one.FileName), GoldenFile("results.xml"));
+    EXPECT_EQ(FileText(one.FileName), GoldenFile("results.xml"));
     // Dated whatever the preference says; the name without its extension is the UID.
     EXPECT_EQ(two.FileName, Path("17-12-2026-13-45-07.xml"));
-    EXPECT_EQ(ReadFileBytes(two.FileName), GoldenFile("17-12-2026-13-45-07.xml"));
+    EXPECT_EQ(FileText(two.FileName), GoldenFile("17-12-2026-13-45-07.xml"));
 }
 
 TEST_F(ExportWriters, XmlRevision2ValidatesAgainstTheShippedDtd) {
-    const QString xmllint = FindProgram(QStringLiteral("xmllint"));
-    if (xmllint.isEmpty())
+    const std::string xmllint = FindProgram(QStringLiteral("xmllint"));
+    if (xmllint.empty())
         GTEST_SKIP() << "xmllint (Debian package libxml2-utils) is not installed";
     const std::string dtd = test::SourceDir() + "/data/Search.dtd";
     // A name that needs a CDATA split and a character beyond Latin-1, and a priority element.
@@ -201,17 +185,13 @@ TEST_F(ExportWriters, XmlRevision2ValidatesAgainstTheShippedDtd) {
     snap.Priorities = {{".TXT", "3"}};
     const ExportOutcome two = ExportXml(2, snap, NoGauge());
     ASSERT_TRUE(two.Written);
-    const RunResult valid = RunProgram(xmllint, {QStringLiteral("--noout"), QStringLiteral("--dtdvalid"),
-                                          QString::fromStdString(dtd), QString::fromStdString(two.FileName)});
-    EXPECT_TRUE(valid.Ok) << valid.Err.toStdString();
+    std::string out, err;
+    EXPECT_EQ(test::RunProgram(xmllint, {"--noout", "--dtdvalid", dtd, two.FileName}, {}, &out, &err), 0) << err;
     // The parsed text equals the name.
-    const RunResult name = RunProgram(xmllint, {QStringLiteral("--xpath"), QStringLiteral("string(//FILE[1]/NAME)"),
-                                         QString::fromStdString(two.FileName)});
-    ASSERT_TRUE(name.Ok) << name.Err.toStdString();
-    EXPECT_EQ(name.Out.toStdString(), "a]]>b \u0141.txt\n");
-    const RunResult priority = RunProgram(xmllint, {QStringLiteral("--xpath"), QStringLiteral("string(//FILE[1]/PRIORITY)"),
-                                             QString::fromStdString(two.FileName)});
-    EXPECT_EQ(priority.Out.toStdString(), "3\n");
+    ASSERT_EQ(test::RunProgram(xmllint, {"--xpath", "string(//FILE[1]/NAME)", two.FileName}, {}, &out, &err), 0) << err;
+    EXPECT_EQ(out, "a]]>b \u0141.txt\n");
+    test::RunProgram(xmllint, {"--xpath", "string(//FILE[1]/PRIORITY)", two.FileName}, {}, &out, &err);
+    EXPECT_EQ(out, "3\n");
 }
 
 TEST_F(ExportWriters, XmlPrioritiesMatchEveryRowOfTheExtensionCaselessly) {
@@ -220,7 +200,7 @@ TEST_F(ExportWriters, XmlPrioritiesMatchEveryRowOfTheExtensionCaselessly) {
     snap.Priorities = {{".doc", "5"}, {".txt", "1"}, {".DOC", "7"}, {"", "9"}, {"", ""}};
     snap.Groups[1].Files[1].Data.Name = "README";
     ExportXml(2, snap, NoGauge());
-    const std::string xml = ReadFileBytes(Path("17-12-2026-13-45-07.xml"));
+    const std::string xml = FileText(Path("17-12-2026-13-45-07.xml"));
     EXPECT_NE(xml.find("Gr\xFC\xDF" "e.doc]]></NAME>\r\n<SIZE>536870912</SIZE>\r\n<DATES>24.12.2024 08:05:09</DATES>\r\n"
                        "<PRIORITY>5</PRIORITY>\r\n<PRIORITY>7</PRIORITY>\r\n</FILE>"),
               std::string::npos);
@@ -275,7 +255,7 @@ uint16_t U16(const std::string& b, size_t at) {
 TEST_F(ExportWriters, XlsRecordsAreLaidOutAsTheFormatWants) {
     const ExportOutcome xls = ExportXls(Path("results.xls"), snap, NoGauge());
     ASSERT_TRUE(xls.Written);
-    const std::string b = ReadFileBytes(xls.FileName);
+    const std::string b = FileText(xls.FileName);
     ASSERT_GT(b.size(), 20u);
     // The workbook's BOF, version 8 (Unicode texts), then the code page UTF-16.
     EXPECT_EQ(b.substr(0, 8), std::string("\x09\x08\x10\x00\x00\x06\x05\x00", 8));
@@ -329,17 +309,17 @@ TEST(XlsStrings, ALargeTableContinuesBetweenCharacters) {
 }
 
 TEST_F(ExportWriters, XlsReadsBackWithAnIndependentReader) {
-    const QString python = FindProgram(QStringLiteral("python3"), {QStringLiteral("/usr/bin/python3")});
-    if (python.isEmpty() || !RunProgram(python, {QStringLiteral("-c"), QStringLiteral("import xlrd")}).Ok)
+    const std::string python = FindProgram(QStringLiteral("python3"), {QStringLiteral("/usr/bin/python3")});
+    if (python.empty() || test::RunProgram(python, {"-c", "import xlrd"}) != 0)
         GTEST_SKIP() << "python3 with xlrd (Debian package python3-xlrd) is not installed";
     ASSERT_TRUE(ExportXls(Path("results.xls"), snap, NoGauge()).Written);
-    const QString script = QStringLiteral(
+    const std::string script =
         "import sys, xlrd\n"
         "s = xlrd.open_workbook(sys.argv[1], logfile=open('/dev/null', 'w')).sheet_by_index(0)\n"
         "for r in range(s.nrows):\n"
-        "    print('|'.join(repr(c.value) if c.ctype == xlrd.XL_CELL_NUMBER else c.value for c in s.row(r)))\n");
-    const RunResult read = RunProgram(python, {QStringLiteral("-c"), script, QString::fromStdString(Path("results.xls"))});
-    ASSERT_TRUE(read.Ok) << read.Err.toStdString();
+        "    print('|'.join(repr(c.value) if c.ctype == xlrd.XL_CELL_NUMBER else c.value for c in s.row(r)))\n";
+    std::string out, err;
+    ASSERT_EQ(test::RunProgram(python, {"-c", script, Path("results.xls")}, {}, &out, &err), 0) << err;
     const QString expected = QString::fromUtf8(
         "Tandriflex Prevalux Exportdatei||||\n"
         "Erstellt am:17.12.2026 13:45:07||||\n"
@@ -351,7 +331,7 @@ TEST_F(ExportWriters, XlsReadsBackWithAnIndependentReader) {
         "E4D909C290D0FB1CA068FFADDF22CBD0||||\n"
         "|Gr\u00FC\u00DFe.doc|536870912.0|/home/u/\u4E2D/|24.12.2024 08:05:09\n"
         "|x.doc|536870912.0|/proc/x/|01.07.2023 23:59:59\n");
-    EXPECT_EQ(read.Out.toStdString(), expected.toStdString());
+    EXPECT_EQ(out, expected.toStdString());
 }
 
 // Names outside code page 1252 came back as "???": each reader shows them as they are on disk.
@@ -371,26 +351,27 @@ TEST_F(ExportWriters, XlsKeepsNamesOutsideEveryCodePage) {
     for (const auto& name : names)
         expected += name + "|/data/\u5199\u771F/\n";
 
-    const QString python = FindProgram(QStringLiteral("python3"), {QStringLiteral("/usr/bin/python3")});
-    if (!python.isEmpty() && RunProgram(python, {QStringLiteral("-c"), QStringLiteral("import xlrd")}).Ok) {
-        const QString script = QStringLiteral(
+    std::string out, err;
+    const std::string python = FindProgram(QStringLiteral("python3"), {QStringLiteral("/usr/bin/python3")});
+    if (!python.empty() && test::RunProgram(python, {"-c", "import xlrd"}) == 0) {
+        const std::string script =
             "import sys, xlrd\n"
             "s = xlrd.open_workbook(sys.argv[1], logfile=open('/dev/null', 'w')).sheet_by_index(0)\n"
-            "sys.stdout.buffer.write(''.join(s.cell_value(r, 1) + '|' + s.cell_value(r, 3) + '\\n' for r in range(5, s.nrows)).encode())\n");
-        const RunResult read = RunProgram(python, {QStringLiteral("-c"), script, QString::fromStdString(Path("names.xls"))});
-        ASSERT_TRUE(read.Ok) << read.Err.toStdString();
-        EXPECT_EQ(read.Out.toStdString(), expected) << "xlrd";
+            "sys.stdout.buffer.write(''.join(s.cell_value(r, 1) + '|' + s.cell_value(r, 3) + '\\n' for r in range(5, s.nrows)).encode())\n";
+        ASSERT_EQ(test::RunProgram(python, {"-c", script, Path("names.xls")}, {}, &out, &err), 0) << err;
+        EXPECT_EQ(out, expected) << "xlrd";
     }
-    const QString office = FindProgram(QStringLiteral("soffice"), {QStringLiteral("/usr/bin/soffice")});
-    if (office.isEmpty())
+    const std::string office = FindProgram(QStringLiteral("soffice"), {QStringLiteral("/usr/bin/soffice")});
+    if (office.empty())
         GTEST_SKIP() << "LibreOffice (Debian package libreoffice-calc-nogui) is not installed";
     // Its own profile in the test's folder, so that no user's settings are read or written.
-    const RunResult converted = RunProgram(
-        office, {QStringLiteral("-env:UserInstallation=file://") + QString::fromStdString(dir.folder()) + QStringLiteral("lo"),
-                 QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("csv:Text - txt - csv (StarCalc):124,34,76"),
-                 QStringLiteral("--outdir"), QString::fromStdString(dir.folder()), QString::fromStdString(Path("names.xls"))});
-    ASSERT_TRUE(converted.Ok) << converted.Err.toStdString();
-    std::string csv = ReadFileBytes(Path("names.csv"));
+    ASSERT_EQ(test::RunProgram(office,
+                               {"-env:UserInstallation=file://" + dir.folder() + "lo", "--headless", "--convert-to",
+                                "csv:Text - txt - csv (StarCalc):124,34,76", "--outdir", dir.folder(), Path("names.xls")},
+                               {}, &out, &err),
+              0)
+        << err;
+    std::string csv = FileText(Path("names.csv"));
     std::string got;
     size_t line = 0;
     for (size_t at = 0; at < csv.size();) {
@@ -424,7 +405,7 @@ TEST_F(ExportWriters, XlsOfATreeTooLargeForItsRowsFailsWithoutOverwritingRows) {
         big.Groups[i].Checksum = std::to_string(i);
     const ExportOutcome xls = ExportXls(Path("results.xls"), big, NoGauge());
     EXPECT_FALSE(xls.Written);
-    const std::string b = ReadFileBytes(xls.FileName);
+    const std::string b = FileText(xls.FileName);
     // The rows that fit are kept, the last in row 65535 naming text 7 + 65531 (after the seven title
     // texts); no node went to row 0 again.
     const std::string lastLabel("\xFD\x00\x0A\x00\xFF\xFF\x00\x00\x00\x00\x02\x00\x01\x00", 14);
@@ -447,7 +428,7 @@ TEST_F(ExportWriters, WordDocumentParsesBackAsTheTypedParagraphs) {
     const ExportOutcome doc = ExportDoc(snap, NoGauge());
     ASSERT_TRUE(doc.Written);
     EXPECT_EQ(doc.FileName, Path("Results.doc"));
-    const test::RtfDocument rtf = test::ParseRtf(ReadFileBytes(doc.FileName));
+    const test::RtfDocument rtf = test::ParseRtf(FileText(doc.FileName));
     ASSERT_TRUE(rtf.Valid);
     std::vector<std::string> texts;
     for (const auto& p : rtf.Paragraphs)

@@ -12,6 +12,7 @@
 #include "support/action_tree.h"
 #include "support/fake_file_layer.h"
 #include "support/fake_trash.h"
+#include "support/test_env.h"
 
 namespace tf {
 namespace {
@@ -23,16 +24,8 @@ using Op = test::FakeFileLayer::Op;
 void ReplaceWithCopy(const std::string& path) {
     const std::string content = test::FileText(path);
     const std::string temp = path + ".new";
-    FILE* f = std::fopen(temp.c_str(), "wb");
-    std::fwrite(content.data(), 1, content.size(), f);
-    std::fclose(f);
+    test::WriteFile(temp, content);
     fs::rename(temp, path);
-}
-
-void Write(const std::string& path, const std::string& content) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    std::fwrite(content.data(), 1, content.size(), f);
-    std::fclose(f);
 }
 
 void TouchLater(const std::string& path) {
@@ -65,9 +58,9 @@ struct Case {
 const std::vector<Case>& Cases() {
     static const std::vector<Case> cases = {
         {"untouched", nullptr, FileFailure::None, FileFailure::None},
-        {"grown", [](auto& p, auto&, auto&, auto&) { Write(p, "untouched contents plus more"); },
+        {"grown", [](auto& p, auto&, auto&, auto&) { test::WriteFile(p, "untouched contents plus more"); },
          FileFailure::Changed, FileFailure::Changed},
-        {"rewritten in place", [](auto& p, auto&, auto&, auto&) { Write(p, "UNTOUCHED!"); TouchLater(p); },
+        {"rewritten in place", [](auto& p, auto&, auto&, auto&) { test::WriteFile(p, "UNTOUCHED!"); TouchLater(p); },
          FileFailure::Changed, FileFailure::Changed},
         {"replaced by a copy", [](auto& p, auto&, auto&, auto&) { ReplaceWithCopy(p); },
          FileFailure::Replaced, FileFailure::Replaced},
@@ -228,7 +221,7 @@ TEST(FileActions, ALoadedResultIsCheckedByTypeAndSizeOnly) {
     const std::string keep = files.Add("keep", "kept", false);
     files.DropStamps();
     ReplaceWithCopy(copy);
-    Write(grown, "0123456789+");
+    test::WriteFile(grown, "0123456789+");
     fs::remove(link);
     fs::create_symlink(keep, link);
     const auto marked = CollectMarkedFiles(tree);

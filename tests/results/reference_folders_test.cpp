@@ -3,8 +3,6 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
-#include "platform/file_reader.h"
-
 #include "app/search/grouping.h"
 #include "services/atomic_file.h"
 #include "support/selection_store.h"
@@ -15,12 +13,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Names = std::set<std::string>;
-
-std::string ReadFile(const fs::path& file) {
-    std::string text;
-    ReadWholeFileText(file.string(), text);
-    return text;
-}
 
 TEST(ReferenceFolders, ListFileHasOneFolderALineWithCrLfAndEmptyLinesLeftOut) {
     EXPECT_EQ(ParseReferenceList("/data/\r\n\r\n/photos/\n\n/odd name/"),
@@ -35,7 +27,7 @@ TEST(ReferenceFolders, SavedIntoTheProgramFolderElseTheDataFolderAndReadBackFrom
     EXPECT_FALSE(LoadReferenceList(program.folder(), data.folder()));
 
     EXPECT_EQ(SaveReferenceList(program.folder(), data.folder(), {"/a/", "/b/"}), program.folder() + "reference.dat");
-    EXPECT_EQ(ReadFile(program.path() / "reference.dat"), "/a/\r\n/b/\r\n");
+    EXPECT_EQ(test::FileText((program.path() / "reference.dat").string()), "/a/\r\n/b/\r\n");
     EXPECT_FALSE(fs::exists(data.path() / "reference.dat"));
 
     // The program folder cannot take it: the data folder does, and that list is the one read back

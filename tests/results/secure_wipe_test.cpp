@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <regex>
@@ -10,6 +9,7 @@
 
 #include "support/action_tree.h"
 #include "support/fake_file_layer.h"
+#include "support/test_env.h"
 
 namespace tf {
 namespace {
@@ -58,11 +58,6 @@ bool RandomPass(const std::string& content, const std::string& before) {
     WipeBlock block{};
     std::copy_n(content.begin(), std::min(content.size(), block.size()), block.begin());
     return content == Repeated(block, content.size()) && content.substr(0, 512) != before.substr(0, 512);
-}
-
-void Overwrite(const std::string& path, const std::string& content) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << content;
 }
 
 std::string Sample(size_t size) {
@@ -171,10 +166,10 @@ TEST(SecureWipe, RefusesBeforeAnythingIsRenamedOrWritten) {
         {"folder", [](auto& p, auto&, auto&) { fs::remove(p); fs::create_directory(p); return uint8_t{1}; }, WipeNotRegular},
         {"second hard link", [](auto& p, auto&, auto&) { fs::create_hard_link(p, p + ".link"); return uint8_t{1}; },
          WipeHardLinks},
-        {"grown since the search", [](auto& p, auto&, auto&) { Overwrite(p, "0123456789+"); return uint8_t{1}; },
+        {"grown since the search", [](auto& p, auto&, auto&) { test::WriteFile(p, "0123456789+"); return uint8_t{1}; },
          WipeChanged},
         {"replaced since the search",
-         [](auto& p, auto&, auto&) { Overwrite(p + ".new", "0123456789"); fs::rename(p + ".new", p); return uint8_t{1}; },
+         [](auto& p, auto&, auto&) { test::WriteFile(p + ".new", "0123456789"); fs::rename(p + ".new", p); return uint8_t{1}; },
          WipeChanged},
         {"cannot be opened for writing",
          [](auto& p, auto&, test::FakeFileLayer& l) { l.FailOn(Op::Reopen, p, EACCES); return uint8_t{1}; }, WipeNoAccess},

@@ -106,7 +106,7 @@ TEST_F(SqxLibraryTest, CreatesExtendsWithoutReplacingAnEntryAndTestsEveryCrc) {
     ASSERT_EQ(first.size(), 3u);  // same names in two folders stay two entries
     EXPECT_EQ(first.at(Entry(x1)), "first x\n");
     EXPECT_EQ(first.at(Entry(x2)), "second x\n");
-    EXPECT_EQ(first.at(Entry(big)), test::ReadFile(big));
+    EXPECT_EQ(first.at(Entry(big)), test::FileText(big));
 
     // The callback heard of every file packed and tested.
     EXPECT_EQ(cb.Count(kSqxKindFileDone), 6);
@@ -159,10 +159,10 @@ TEST_F(SqxLibraryTest, AStopFromTheCallbackLeavesNoArchiveAndTheOldOneAsItWas) {
     const std::string old = dst.folder() + "old.sqx";
     cb.stop = nullptr;
     ASSERT_EQ(Pack(old, {x1}), kSqxOk);
-    const std::string before = test::ReadFile(old);
+    const std::string before = test::FileText(old);
     cb.stop = [](const SqxCallbackInfo& i) { return i.Kind == kSqxKindFileDone; };
     EXPECT_EQ(Pack(old, {x2, big}), kSqxUserAbort);
-    EXPECT_EQ(test::ReadFile(old), before);
+    EXPECT_EQ(test::FileText(old), before);
     EXPECT_EQ(Test(old), kSqxUserAbort);  // the test stops too
     EXPECT_EQ(Leftovers(dst.folder(), "old.sqx"), std::vector<std::string>{});
 }
@@ -203,7 +203,7 @@ TEST_F(SqxLibraryTest, MissingFilesAndWhatZipCannotDoAnswerWithTheirCodes) {
     const std::string notZip = src.write("not.sqx", "plain text, no archive");
     ClearSqxOptions(options);
     EXPECT_EQ(Pack(notZip, {x1}), kSqxNotAnArchive);
-    EXPECT_EQ(test::ReadFile(notZip), "plain text, no archive");
+    EXPECT_EQ(test::FileText(notZip), "plain text, no archive");
     EXPECT_EQ(Test(notZip), kSqxNotAnArchive);
     EXPECT_EQ(Pack(x1, {x1}), kSqxArchiveIntoItself);
 
@@ -215,7 +215,7 @@ TEST_F(SqxLibraryTest, MissingFilesAndWhatZipCannotDoAnswerWithTheirCodes) {
 TEST_F(SqxLibraryTest, AFullDiskFailsWithItsCodeAndKeepsTheOldArchive) {
     const std::string archive = dst.folder() + "full.sqx";
     ASSERT_EQ(Pack(archive, {x1}), kSqxOk);
-    const std::string before = test::ReadFile(archive);
+    const std::string before = test::FileText(archive);
     options.CompressMethod = 0;  // stored: the file limit is reached by the random data
     // A file size limit stands in for a full disk: writes past it fail with EFBIG.
     const auto packOnAFullDisk = [&] {
@@ -225,7 +225,7 @@ TEST_F(SqxLibraryTest, AFullDiskFailsWithItsCodeAndKeepsTheOldArchive) {
         std::_Exit(Pack(archive, {x2, big}) == kSqxDiskFull ? 0 : 1);
     };
     EXPECT_EXIT(packOnAFullDisk(), ::testing::ExitedWithCode(0), "");
-    EXPECT_EQ(test::ReadFile(archive), before);
+    EXPECT_EQ(test::FileText(archive), before);
     EXPECT_EQ(Leftovers(dst.folder(), "full.sqx"), std::vector<std::string>{});
 }
 
@@ -276,11 +276,11 @@ TEST_F(SqxLibraryTest, SelfExtractingArchiveShowsItsTextsAndUnpacksWhenRun) {
     const auto files = test::ReadTree(run.folder() + "unpacked");
     EXPECT_EQ(files.size(), 3u);
     EXPECT_EQ(files.at(Entry(x2)), "second x\n");
-    EXPECT_EQ(files.at(Entry(big)), test::ReadFile(big));
+    EXPECT_EQ(files.at(Entry(big)), test::FileText(big));
 
     // Extending keeps the script in front.
     ASSERT_EQ(Pack(archive, {x1}), kSqxOk);
-    EXPECT_EQ(test::ReadFile(archive).rfind("#!/bin/sh\n", 0), 0u);
+    EXPECT_EQ(test::FileText(archive).rfind("#!/bin/sh\n", 0), 0u);
     EXPECT_EQ(Unpacked(archive).size(), 4u);
 }
 

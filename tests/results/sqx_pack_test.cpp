@@ -139,7 +139,7 @@ TEST_F(SqxPack, WithoutATestTheOriginalsStayUnlessTheUserTurnsItOn) {
 TEST_F(SqxPack, AFailedTestKeepsTheOriginalsTheOldArchiveAndDoesNotPowerOff) {
     options.ArchiveName = dst.folder() + "Backup.sqx";
     ASSERT_EQ(PackAsSqx(host, options, Files({b}), ExistingArchive::Replace).End, PackEnd::Done);
-    const std::string before = test::ReadFile(options.ArchiveName);
+    const std::string before = test::FileText(options.ArchiveName);
     options.Move = true;
     options.Shutdown = true;
     options.Recovery = true;  // without par2 on the path the test reports missing recovery data
@@ -151,7 +151,7 @@ TEST_F(SqxPack, AFailedTestKeepsTheOriginalsTheOldArchiveAndDoesNotPowerOff) {
     EXPECT_EQ(out.End, PackEnd::Failed);
     EXPECT_EQ(out.Code, kSqxRecoveryBad);
     EXPECT_TRUE(fs::exists(a));
-    EXPECT_EQ(test::ReadFile(options.ArchiveName), before);
+    EXPECT_EQ(test::FileText(options.ArchiveName), before);
     EXPECT_EQ(host.power.requests(), 0);
     ASSERT_EQ(host.boxes.Boxes().size(), 1u);
     EXPECT_EQ(host.boxes.Boxes()[0].Text, "SQX: Archive seems to be ok, but not the recovery data!");
@@ -175,11 +175,11 @@ TEST_F(SqxPack, ReplaceAndExtendChangeTheOldArchiveOnlyWhenTheNewOneIsDone) {
     EXPECT_EQ(test::RunProgram("par2", {"verify", "-q", "-q", archive + ".par2"}), 0);
 
     // Esc in the middle: the run stops and the archive is the one before.
-    const std::string before = test::ReadFile(archive);
+    const std::string before = test::FileText(archive);
     host.onPump = [&](int) { host.abort = true; };
     out = PackAsSqx(host, options, Files({a}), ExistingArchive::Replace);
     EXPECT_EQ(out.End, PackEnd::Stopped);
-    EXPECT_EQ(test::ReadFile(archive), before);
+    EXPECT_EQ(test::FileText(archive), before);
     EXPECT_EQ(FolderNames().size(), 3u);  // the archive and its two recovery files
 }
 
@@ -189,7 +189,7 @@ TEST_F(SqxPack, SelfExtractingBackupPowersOffAfterSuccess) {
     const BackupOutcome out = PackAsSqx(host, options, Files({a}), ExistingArchive::Replace);
     ASSERT_EQ(out.End, PackEnd::Done);
     EXPECT_EQ(out.ArchiveName, dst.folder() + "Backup.exe");
-    EXPECT_EQ(test::ReadFile(out.ArchiveName).rfind("#!/bin/sh\n", 0), 0u);
+    EXPECT_EQ(test::FileText(out.ArchiveName).rfind("#!/bin/sh\n", 0), 0u);
     EXPECT_EQ(host.power.requests(), 1);
     EXPECT_EQ(host.closed, 1);
 }
@@ -243,7 +243,7 @@ TEST_F(SqxPack, ExportFileIsPackedBesideItselfAndThenRemoved) {
     EXPECT_EQ(*archive, dst.folder() + "results.sqx");
     EXPECT_FALSE(fs::exists(xml));
     EXPECT_EQ(Unpacked(*archive).at(xml.substr(1)), "<xml/>");
-    EXPECT_EQ(test::ReadFile(dst.folder() + "results.exe"), "not ours");  // only the final name is replaced
+    EXPECT_EQ(test::FileText(dst.folder() + "results.exe"), "not ours");  // only the final name is replaced
     EXPECT_GE(host.progress.shown, 1);
     EXPECT_FALSE(host.progress.visible);
 

@@ -1,8 +1,5 @@
 #include "export_fixture.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "test_env.h"
 
 namespace tf::test {
@@ -61,17 +58,8 @@ ExportSnapshot SampleExportSnapshot(const std::string& folder) {
 
 QDateTime SampleExportMoment() { return QDateTime(QDate(2026, 12, 17), QTime(13, 45, 7)); }
 
-std::string ReadFileBytes(const std::string& fileName) {
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in)
-        return {};
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 std::string GoldenFile(const std::string& name) {
-    return ReadFileBytes(SourceDir() + "/tests/results/golden/" + name);
+    return FileText(SourceDir() + "/tests/results/golden/" + name);
 }
 
 }  // namespace tf::test

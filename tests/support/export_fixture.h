@@ -15,8 +15,6 @@ ExportSnapshot SampleExportSnapshot(const std::string& folder);
 // 17 December 2026, 13:45:07, the moment the sample's golden files were written at.
 QDateTime SampleExportMoment();
 
-// The whole file as bytes; empty when it cannot be read.
-std::string ReadFileBytes(const std::string& fileName);
 // A golden file of tests/results/golden/.
 std::string GoldenFile(const std::string& name);
 

@@ -1,5 +1,7 @@
 #include "test_env.h"
 
+#include <QProcess>
+#include <QStringList>
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
@@ -24,14 +26,43 @@ TempDir::~TempDir() {
 std::string TempDir::write(const std::string& relative, const std::string& content) const {
     const auto full = path_ / relative;
     std::filesystem::create_directories(full.parent_path());
-    std::ofstream out(full, std::ios::binary);
-    out << content;
+    WriteFile(full.string(), content);
     return full.string();
 }
 
 std::string FileText(const std::string& path) {
     std::string text;
     return ReadWholeFileText(path, text) ? text : "<unreadable>";
+}
+
+void WriteFile(const std::string& path, const std::string& content) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << content;
+}
+
+int RunProgram(const std::string& program, const std::vector<std::string>& arguments, const std::string& workingFolder,
+               std::string* output, std::string* errors) {
+    for (std::string* text : {output, errors})
+        if (text)
+            text->clear();
+    QProcess process;
+    QStringList args;
+    for (const std::string& a : arguments)
+        args << QString::fromStdString(a);
+    if (!workingFolder.empty())
+        process.setWorkingDirectory(QString::fromStdString(workingFolder));
+    process.setProcessChannelMode(errors ? QProcess::SeparateChannels : QProcess::MergedChannels);
+    process.start(QString::fromStdString(program), args);
+    if (!process.waitForStarted(30000))
+        return -1;
+    process.closeWriteChannel();
+    if (!process.waitForFinished(120000))
+        return -2;
+    if (output)
+        *output = process.readAllStandardOutput().toStdString();
+    if (errors)
+        *errors = process.readAllStandardError().toStdString();
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -3;
 }
 
 void MakeExecutable(const std::string& path) {

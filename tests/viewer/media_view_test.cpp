@@ -5,8 +5,6 @@
 #include <QProgressBar>
 #include <cstring>
 
-#include "support/fake_desktop_shell.h"
-#include "support/test_env.h"
 #include "viewer/tglimmo.h"
 #include "viewer_fakes.h"
 
@@ -60,23 +58,14 @@ std::string Mp3WithTag() {
     return m + tag;
 }
 
-class MediaView : public ::testing::Test {
+class MediaView : public test::ViewerWindowTest {
 protected:
-    std::unique_ptr<Tglimmo> Window() { return std::make_unique<Tglimmo>(2, messages, shell, dir.folder()); }
-    template <typename T>
-    static T* Child(Tglimmo& w, const char* name) {
-        return w.findChild<T*>(QLatin1String(name));
-    }
     // The machine plays media when the simplest clip loads.
     void RequireBackend() {
         auto probe = Window();
         if (probe->Open(dir.write("probe.wav", Wav())) != OpenOutcome::Shown)
             GTEST_SKIP() << "no media backend plays a WAV file on this machine (Qt Multimedia with GStreamer)";
     }
-
-    tf::test::TempDir dir;
-    test::RecordingMessages messages;
-    tf::test::FakeDesktopShell shell;
 };
 
 TEST_F(MediaView, AWavPlaysWithoutVideoPanelOrTagFields) {

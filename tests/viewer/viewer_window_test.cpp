@@ -17,9 +17,9 @@
 #include <QWebEngineSettings>
 #include <QTextEdit>
 #include <QWebEngineView>
+#include <set>
+#include <string>
 
-#include "support/fake_desktop_shell.h"
-#include "support/test_env.h"
 #include "viewer/inert_web_view.h"
 #include "viewer/source_styler.h"
 #include "viewer/tglimmo.h"
@@ -41,20 +41,7 @@ void KeyClick(QWidget* widget, int key) {
     QApplication::sendEvent(widget, &press);
 }
 
-class ViewerWindow : public ::testing::Test {
-protected:
-    std::unique_ptr<Tglimmo> Window(int language = 2) {
-        return std::make_unique<Tglimmo>(language, messages, shell, dir.folder());
-    }
-    template <typename T>
-    static T* Child(Tglimmo& w, const char* name) {
-        return w.findChild<T*>(QLatin1String(name));
-    }
-
-    tf::test::TempDir dir;
-    test::RecordingMessages messages;
-    tf::test::FakeDesktopShell shell;
-};
+class ViewerWindow : public test::ViewerWindowTest {};
 
 TEST_F(ViewerWindow, CaptionsFollowTheLanguage) {
     for (int language : {1, 2}) {
@@ -93,6 +80,47 @@ TEST_F(ViewerWindow, PicturesAreShownOneToOneUpToTheAreaAndShrunkBeyond) {
         EXPECT_EQ(image3->alignment(), Qt::AlignCenter);
         EXPECT_FALSE(image3->pixmap().hasAlphaChannel());  // drawn onto an opaque bitmap
     }
+}
+
+// The names of the controls on Parent that are not hidden.
+std::set<std::string> ShownOn(Tglimmo& w, const char* parent) {
+    std::set<std::string> shown;
+    const QWidget* on = w.findChild<QWidget*>(QLatin1String(parent));
+    for (const QWidget* c : on->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!c->isHidden())
+            shown.insert(c->objectName().toStdString());
+    return shown;
+}
+
+TEST_F(ViewerWindow, EachViewShowsOnlyItsOwnControlsBesideTheFileNameAndTheButtons) {
+    using Names = std::set<std::string>;
+    const Names frame = {"lbl_filename", "sBevel1", "Buhelp", "buclose"};
+    const auto with = [&frame](Names more) {
+        more.insert(frame.begin(), frame.end());
+        return more;
+    };
+    const struct {
+        const char* name;
+        std::string content;
+        Names window;
+        Names panel;
+    } cases[] = {
+        {"notes.txt", "text", with({"QKRich1", "TrackBar", "lbl_zoom"}), {}},
+        {"letter.rtf", R"({\rtf1 Dear reader})", with({"QKRich1"}), {}},
+        {"unit.pas", "begin end.", with({"Panel1"}), {"srcmemo"}},
+        {"page.xml", "<?xml version=\"1.0\"?><a/>", with({"Panel1"}), {"textpanel"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto w = Window();
+        ASSERT_EQ(w->Open(dir.write(c.name, c.content)), OpenOutcome::Shown);
+        EXPECT_EQ(ShownOn(*w, "sPanel1"), c.window);
+        EXPECT_EQ(ShownOn(*w, "Panel1"), c.panel);
+    }
+    auto w = Window();
+    ASSERT_EQ(w->Open(SavePicture(dir, "red.png", {20, 10}, "png")), OpenOutcome::Shown);
+    EXPECT_EQ(ShownOn(*w, "sPanel1"), with({"Panel1"}));
+    EXPECT_EQ(ShownOn(*w, "Panel1"), Names{"Image3"});
 }
 
 TEST_F(ViewerWindow, PicturesQtLacksComeThroughGraphicsMagickAndNoDecoderMeansNotSupported) {

@@ -12,10 +12,7 @@
 #include "services/language.h"
 #include "services/program_folders.h"
 #include "support/fake_message_service.h"
-#include "support/fake_power_off.h"
-#include "support/fake_power_status.h"
-#include "support/fake_screen_saver.h"
-#include "support/fake_trash.h"
+#include "support/program_fakes.h"
 #include "support/scoped_home.h"
 #include "support/test_env.h"
 
@@ -40,7 +37,7 @@ TEST(EndToEnd, SearchSelectTrashAndReloadTheResult) {
     test::FakeMessageService messages;
     messages.InstallAsApp();
     SetProgramFolder(test::ProgramDir());
-    test::TempDir tree, trashFolder;
+    test::TempDir tree;
     tree.write("a/photo.jpg", std::string(3000, 'p'));
     tree.write("b/photo copy.jpg", std::string(3000, 'p'));
     tree.write("c/photo again.jpg", std::string(3000, 'p'));
@@ -48,11 +45,8 @@ TEST(EndToEnd, SearchSelectTrashAndReloadTheResult) {
     tree.write("b/notes.txt", "same notes");
     tree.write("a/alone.txt", "nothing like it");
 
-    test::FakePowerOff powerOff;
-    test::FakePowerStatus power;
-    test::FakeScreenSaver screenSaver;
-    test::FakeTrash trash(trashFolder.folder());
-    ProgramBlock program(CommandLine{}, powerOff, power, screenSaver, trash);
+    test::ProgramFakes fakes;
+    ProgramBlock program(CommandLine{}, fakes.powerOff, fakes.power, fakes.screenSaver, fakes.trash);
     TJobForm& job = program.JobWindow();
     job.Job().Modify([&](JobSettings& j) {
         j.lb_paths = {tree.folder()};
@@ -79,7 +73,7 @@ TEST(EndToEnd, SearchSelectTrashAndReloadTheResult) {
     program.DeleteWindow().BurecycleClick();
 
     // Exactly the checked files went to the trash; the others stay where they were.
-    std::set<std::string> trashed(trash.taken.begin(), trash.taken.end());
+    std::set<std::string> trashed(fakes.trash.taken.begin(), fakes.trash.taken.end());
     EXPECT_EQ(trashed, std::set<std::string>(checkedPaths.begin(), checkedPaths.end()));
     for (const std::string& path : checkedPaths)
         EXPECT_FALSE(fs::exists(path)) << path;

@@ -12,8 +12,6 @@
 #include <QPushButton>
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "services/program_folders.h"
 #include "app/gui/program_block.h"
@@ -25,22 +23,12 @@
 #include "services/reghelp.h"
 #include "services/steplog.h"
 #include "support/fake_message_service.h"
-#include "support/fake_power_off.h"
-#include "support/fake_power_status.h"
-#include "support/fake_screen_saver.h"
-#include "support/fake_trash.h"
+#include "support/program_fakes.h"
 #include "support/scoped_home.h"
 #include "support/test_env.h"
 
 namespace tf {
 namespace {
-
-std::string ReadAll(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // Index of the first step-log line of unit "main" with this step, or npos.
 size_t StepAt(const std::string& log, int step) {
@@ -57,7 +45,7 @@ bool WaitFor(const std::function<bool()>& done, int ms = 10000) {
     return done();
 }
 
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public ::testing::Test, protected test::ProgramFakes {
 protected:
     void SetUp() override {
         SetProgramFolder(test::ProgramDir());
@@ -69,11 +57,6 @@ protected:
 
     test::ScopedHome home;
     test::FakeMessageService messages;
-    test::FakePowerOff powerOff;
-    test::FakePowerStatus power;
-    test::FakeScreenSaver screenSaver;
-    test::TempDir trashFolder;
-    test::FakeTrash trash{trashFolder.folder()};
 };
 
 TEST_F(MainWindowTest, StartUpRunsInOrderAndCloseSavesOnce) {
@@ -84,7 +67,7 @@ TEST_F(MainWindowTest, StartUpRunsInOrderAndCloseSavesOnce) {
     // The first run: export folder below the documents, created; the step log lives there.
     EXPECT_EQ(program.ExportFolder(), home.documents() + "/Tandriflex/Export/");
     EXPECT_EQ(JobFolder(), home.documents() + "/Tandriflex/jobs/");
-    const std::string log = ReadAll(program.ExportFolder() + "_Steplog.log");
+    const std::string log = test::FileText(program.ExportFolder() + "_Steplog.log");
     const int order[] = {43, 48, 112, 113, 114, 68, 76, 1, 9, 13, 82};
     size_t last = 0;
     for (int step : order) {
@@ -100,7 +83,7 @@ TEST_F(MainWindowTest, StartUpRunsInOrderAndCloseSavesOnce) {
     window.close();
     window.close();  // asked twice, done once
     EXPECT_TRUE(window.CloseSequenceDone());
-    const std::string closing = ReadAll(program.ExportFolder() + "_Steplog.log");
+    const std::string closing = test::FileText(program.ExportFolder() + "_Steplog.log");
     EXPECT_EQ(closing.find("Program successfully closed"), closing.rfind("Program successfully closed"));
     EXPECT_EQ(ReadRegInteger(RegRoot::CurrentUser, ProgramKey, "Top", -1), window.y());
     EXPECT_EQ(ReadRegInteger(RegRoot::CurrentUser, ProgramKey, "Left", -1), window.x());

@@ -17,10 +17,7 @@
 #include "results/export/export_snapshot.h"
 #include "services/language.h"
 #include "support/fake_message_service.h"
-#include "support/fake_power_off.h"
-#include "support/fake_power_status.h"
-#include "support/fake_screen_saver.h"
-#include "support/fake_trash.h"
+#include "support/program_fakes.h"
 #include "support/scoped_home.h"
 #include "support/step_log_capture.h"
 #include "support/test_env.h"
@@ -28,7 +25,7 @@
 namespace tf {
 namespace {
 
-class ProgramBlockTest : public ::testing::Test {
+class ProgramBlockTest : public ::testing::Test, protected test::ProgramFakes {
 protected:
     void SetUp() override {
         SetProgramFolder(test::ProgramDir());
@@ -46,11 +43,6 @@ protected:
 
     test::ScopedHome home;
     test::FakeMessageService messages;
-    test::FakePowerOff powerOff;
-    test::FakePowerStatus power;
-    test::FakeScreenSaver screenSaver;
-    test::TempDir trashFolder;
-    test::FakeTrash trash{trashFolder.folder()};
 };
 
 // A window whose wire stayed empty did nothing when used; each reaches the others through the program.

@@ -228,10 +228,10 @@ TEST_F(TzipDlg, ExistingArchiveIsAskedAboutByItsFinalNameAndNoExtendsIt) {
     EXPECT_TRUE(host.disabled.empty());  // chk_nodisable is on by default
 
     // Cancel at the replace question keeps the archive as it is.
-    const std::string before = test::ReadFile(archive);
+    const std::string before = test::FileText(archive);
     host.boxes.Script({mrCancel});
     dlg.BuPackClick();
-    EXPECT_EQ(test::ReadFile(archive), before);
+    EXPECT_EQ(test::FileText(archive), before);
     ASSERT_EQ(host.boxes.Boxes().size(), 2u);
     EXPECT_NE(host.boxes.Boxes()[1].Text.find(archive), std::string::npos);
 

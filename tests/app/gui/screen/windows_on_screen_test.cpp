@@ -19,10 +19,7 @@
 #include "services/inis.h"
 #include "services/language.h"
 #include "support/fake_message_service.h"
-#include "support/fake_power_off.h"
-#include "support/fake_power_status.h"
-#include "support/fake_screen_saver.h"
-#include "support/fake_trash.h"
+#include "support/program_fakes.h"
 #include "support/scoped_home.h"
 #include "support/test_env.h"
 
@@ -57,7 +54,7 @@ struct WindowCase {
     bool centred = true;
 };
 
-class WindowsOnScreen : public ::testing::TestWithParam<int> {
+class WindowsOnScreen : public ::testing::TestWithParam<int>, protected test::ProgramFakes {
 protected:
     void SetUp() override {
         SetProgramFolder(test::ProgramDir());
@@ -75,11 +72,6 @@ protected:
     test::ScopedHome home;
     test::TempDir tree;
     test::FakeMessageService messages;
-    test::FakePowerOff powerOff;
-    test::FakePowerStatus power;
-    test::FakeScreenSaver screenSaver;
-    test::TempDir trashFolder;
-    test::FakeTrash trash{trashFolder.folder()};
 };
 
 QString Lang(int language) { return language == LangGerman ? QStringLiteral("de") : QStringLiteral("en"); }
